@@ -1,0 +1,75 @@
+// Costs of the number and angle conversions, beside the floor of writing one
+// extended value with 18 significant digits.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "geometry/field_format.h"
+#include "geometry/number_text.h"
+#include "geometry/sexagesimal.h"
+
+namespace {
+
+using geometry::Extended;
+
+// Realistic table values: distances, coordinates and azimuths of a traverse.
+constexpr std::array<Extended, 8> kValues = {123.456789L, 70.710678118654752L, -8.660254037844386L,
+                                              45.504166666666667L, 1234567.123456L, 0.0005L,
+                                              359.99986111111111L, 98765.4321L};
+const std::array<std::string, 8> kNumberTexts = {"123.456789", "70.7106781186548", "-8.66025403784439",
+                                                 "45.3015", "1234567.123456", "0.0005",
+                                                 "359.5959", "98765.4321"};
+
+void BM_ToCharsFloor(benchmark::State& state) {
+    char buffer[40];
+    size_t i = 0;
+    for (auto _ : state) {
+        auto r = std::to_chars(buffer, buffer + sizeof buffer, kValues[i++ % kValues.size()],
+                               std::chars_format::scientific, 17);
+        benchmark::DoNotOptimize(r.ptr);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ToCharsFloor);
+
+void BM_ParseNumber(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::ParseNumber(kNumberTexts[i++ % kNumberTexts.size()]));
+}
+BENCHMARK(BM_ParseNumber);
+
+void BM_FormatFixed_15_3(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatFixed(kValues[i++ % kValues.size()], 15, 3));
+}
+BENCHMARK(BM_FormatFixed_15_3);
+
+void BM_FormatGeneral(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatGeneral(kValues[i++ % kValues.size()]));
+}
+BENCHMARK(BM_FormatGeneral);
+
+void BM_DmsToDegrees(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::DmsToDegrees(kNumberTexts[i++ % kNumberTexts.size()]));
+}
+BENCHMARK(BM_DmsToDegrees);
+
+void BM_DegreesToDms_4(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::DegreesToDms(4, kValues[i++ % kValues.size()]));
+}
+BENCHMARK(BM_DegreesToDms_4);
+
+void BM_FormatField_12_0_5(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatField(kNumberTexts[i++ % kNumberTexts.size()], 12, 0, 5));
+}
+BENCHMARK(BM_FormatField_12_0_5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

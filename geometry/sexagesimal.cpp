@@ -1,0 +1,74 @@
+#include "geometry/sexagesimal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "geometry/decimal_digits.h"
+#include "geometry/number_text.h"
+
+namespace geometry {
+
+namespace {
+
+std::uint64_t DigitValue(const DecimalDigits& d, int k) {
+    return static_cast<std::uint64_t>(d.DigitAt(k) - '0');
+}
+
+}  // namespace
+
+Extended DmsToDegrees(std::string_view text) {
+    Extended v = 0;
+    try {
+        v = ParseNumber(text);
+    } catch (const ConversionError&) {
+        return 0;
+    }
+    if (v == 0) return 0;
+
+    // The magnitude with 18 decimals (at most 18 significant digits) gives back
+    // the decimals as typed and the missing ones as zeros. Minutes and seconds
+    // are read by decimal position, so degrees of any number of digits keep them.
+    DecimalDigits d = DecimalDigits::Of(v);
+    d.RoundTo(std::min(d.exponent + 18, 18));
+    Extended result = 0;
+    if (d.exponent > 18) {
+        result = std::fabs(v);  // 10^18 degrees and more: no decimals left to read
+    } else {
+        std::uint64_t degrees = 0;
+        for (int k = 0; k < d.exponent; ++k) degrees = degrees * 10 + DigitValue(d, k);
+        const int firstDecimal = d.exponent;
+        const std::uint64_t minutes = DigitValue(d, firstDecimal) * 10 + DigitValue(d, firstDecimal + 1);
+        // Decimals 3 and 4 are whole seconds, the rest their fraction: one exact
+        // integer divided once, which is the correctly rounded reading.
+        std::uint64_t secondDigits = 0;
+        for (int i = 2; i < 18; ++i) secondDigits = secondDigits * 10 + DigitValue(d, firstDecimal + i);
+        const Extended seconds = static_cast<Extended>(secondDigits) / 1e14L;
+        result = static_cast<Extended>(degrees) + seconds / 3600 + static_cast<Extended>(minutes) / 60;
+    }
+    return v < 0 ? -result : result;
+}
+
+std::string DegreesToDms(int decimals, Extended degrees) {
+    Extended a = std::fabs(degrees);
+    const Extended minutesWithFraction = (a - std::trunc(a)) * 3600 / 60;
+    Extended seconds = (minutesWithFraction - std::trunc(minutesWithFraction)) * 60 / 10000;
+    Extended minutes = std::trunc(minutesWithFraction) / 100;
+
+    // Seconds that would be written as 60 become the next minute, and 60
+    // minutes the next degree.
+    const Extended secondsCarry = decimals <= 4 ? 0.005949999L : 0.005999999L;
+    if (seconds > secondsCarry) {
+        seconds = 0;
+        minutes = minutes + 0.01L;
+    }
+    if (minutes > 0.5999999L) {
+        minutes = 0;
+        a = a + 1;
+    }
+    Extended packed = std::trunc(a) + minutes + seconds;
+    if (degrees < 0) packed = -packed;
+    return FormatFixed(packed, 18, decimals);
+}
+
+}  // namespace geometry

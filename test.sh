@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Set-up, build, then every test: the unit tests (also under a comma-decimal
+# locale), short fuzz runs, and the unit tests again built with ASan and UBSan.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+jobs="$(nproc)"
+
+"$root/scripts/setup.sh"
+
+echo "== build"
+"$root/scripts/build.sh" "$root/build"
+echo "== unit tests"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+echo "== fuzz (short runs)"
+"$root/fuzz/run.sh" "${FUZZ_SECONDS:-5}"
+
+echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+"$root/scripts/build.sh" "$root/build-sanitize" -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF
+ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
