@@ -11,7 +11,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
 cmake --build "$build"
 
-for target in fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field; do
+for target in fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field \
+    fuzz_paste_table; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target: ${seconds}s"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "table/string_grid.h"
+
+namespace table {
+
+// The table as plain text: one line per row, header and entry row included;
+// every shown cell followed by a TAB, every line ended by CR LF. Cells are
+// written as they are.
+std::string CopyTableText(const StringGrid& grid);
+
+// Writes text into the grid from its top-left cell: line i into row i (the
+// first line replaces the captions), field j into column j, growing rows and
+// shown columns as needed and never shrinking them. Lines end at CR LF, CR or
+// LF; fields end at each TAB, and the text after a line's last TAB is a field
+// only when not empty. Cells beyond a line's fields, and rows below the last
+// line, keep their texts. The text ends at its first NUL. Nothing is checked.
+void PasteTableText(StringGrid& grid, std::string_view text);
+
+// Gives every data row with an empty azimuth and a bearing the azimuth of that
+// bearing, so that a table typed with bearings only can be recalculated.
+void FillAzimuthsFromBearings(StringGrid& grid);
+
+}  // namespace table
