@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace geometry {
 
@@ -41,16 +42,6 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-
-// Writes value (below 10^9) as exactly nine digits.
-void WriteNineDigits(char* out, std::uint32_t value) {
-    out[0] = static_cast<char>('0' + value / 100'000'000);
-    value %= 100'000'000;
-    for (int i = 3; i >= 0; --i) {
-        std::memcpy(out + 1 + 2 * i, kDigitPairs + 2 * (value % 100), 2);
-        value /= 100;
-    }
-}
 
 // Reads the x87 extended format directly: 64-bit significand with its explicit
 // integer bit, then 15 bits of biased exponent. Subnormals are left to the
@@ -111,8 +102,8 @@ bool ScaledRounded(const Binary& b, int k, u64& out) {
 }
 
 // 18 digits by exact integer arithmetic; false when the value lies outside
-// about 1e-20 .. 1e38, which the library's conversion then covers.
-bool FastDigits(Extended magnitude, DecimalDigits& d) {
+// about 1e-21 .. 1e38, which the library's conversion then covers.
+bool FastDecimal18(Extended magnitude, Decimal18& d) {
     Binary b;
     if (!Decompose(magnitude, b)) return false;
     const int binaryExponent = b.exponent + 63;                  // floor(log2(magnitude))
@@ -135,65 +126,98 @@ bool FastDigits(Extended magnitude, DecimalDigits& d) {
             --decimalExponent;
             continue;
         }
-        WriteNineDigits(d.digits, static_cast<std::uint32_t>(n / 1'000'000'000));
-        WriteNineDigits(d.digits + 9, static_cast<std::uint32_t>(n % 1'000'000'000));
-        d.count = 18;
+        d.significand = n;
         d.exponent = 18 - k;
         return true;
     }
     return false;
 }
 
-void LibraryDigits(Extended magnitude, DecimalDigits& d) {
+Decimal18 LibraryDecimal18(Extended magnitude) {
     // Scientific form with 17 decimals, "d.ddddddddddddddddde+XX": correctly
     // rounded from the exact binary value, and independent of the locale.
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, 17);
-    d.digits[0] = buffer[0];
-    for (int i = 1; i < 18; ++i) d.digits[i] = buffer[i + 1];
-    d.count = 18;
+    Decimal18 d;
+    d.significand = static_cast<u64>(buffer[0] - '0');
+    for (int i = 2; i < 19; ++i) d.significand = d.significand * 10 + static_cast<u64>(buffer[i] - '0');
     int exponent = 0;
     for (const char* p = buffer + 21; p < result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
     if (buffer[20] == '-') exponent = -exponent;
     d.exponent = exponent + 1;
-}
-
-}  // namespace
-
-DecimalDigits DecimalDigits::Of(Extended value) {
-    DecimalDigits d;
-    if (value == 0) return d;
-    const Extended magnitude = std::fabs(value);
-    if (!FastDigits(magnitude, d)) LibraryDigits(magnitude, d);
-    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
     return d;
 }
 
-void DecimalDigits::RoundTo(int n) {
-    if (n < 0) {
-        count = 0;
-        exponent = 0;
-        return;
+// Writes the `count` digits of value (which has no more) into out.
+void WriteDigits(char* out, u64 value, int count) {
+    int i = count;
+    while (i >= 2) {
+        i -= 2;
+        std::memcpy(out + i, kDigitPairs + 2 * (value % 100), 2);
+        value /= 100;
     }
-    if (n < count) {
-        const bool up = digits[n] >= '5';
-        count = n;
-        if (up) {
-            int k = count - 1;
-            while (k >= 0 && digits[k] == '9') --k;
-            if (k < 0) {  // carry out of the first digit
-                digits[0] = '1';
-                count = 1;
-                ++exponent;
-            } else {
-                ++digits[k];
-                count = k + 1;
-            }
-        }
+    if (i == 1) out[0] = static_cast<char>('0' + value);
+}
+
+// Drops trailing zero digits, largest steps first. The divisors are constants
+// so that no division instruction is needed.
+void StripTrailingZeros(u64& value, int& count) {
+    while (count > 8 && value % 100'000'000 == 0) value /= 100'000'000, count -= 8;
+    while (count > 4 && value % 10'000 == 0) value /= 10'000, count -= 4;
+    while (count > 2 && value % 100 == 0) value /= 100, count -= 2;
+    while (count > 1 && value % 10 == 0) value /= 10, count -= 1;
+}
+
+// value / 10^D and value % 10^D for each D, each with a constant divisor.
+struct QuotientAndRemainder {
+    u64 quotient;
+    u64 remainder;
+};
+
+template <size_t D>
+QuotientAndRemainder DivideByPowerOf10(u64 value) {
+    constexpr u64 divisor = static_cast<u64>(kPowersOf10[D]);
+    return {value / divisor, value % divisor};
+}
+
+template <size_t... D>
+constexpr auto DividersByPowersOf10(std::index_sequence<D...>) {
+    return std::array<QuotientAndRemainder (*)(u64), sizeof...(D)>{&DivideByPowerOf10<D>...};
+}
+
+constexpr auto kDivideByPowerOf10 = DividersByPowersOf10(std::make_index_sequence<19>());
+
+}  // namespace
+
+Decimal18 Decimal18::Of(Extended value) {
+    if (value == 0) return {};
+    const Extended magnitude = std::fabs(value);
+    Decimal18 d;
+    if (!FastDecimal18(magnitude, d)) d = LibraryDecimal18(magnitude);
+    return d;
+}
+
+DecimalDigits DecimalDigits::Rounded(const Decimal18& exact, int n) {
+    DecimalDigits d;
+    if (exact.significand == 0 || n < 0) return d;
+    n = n < 18 ? n : 18;
+    const auto [quotient, remainder] = kDivideByPowerOf10[static_cast<size_t>(18 - n)](exact.significand);
+    u64 kept = quotient;
+    int exponent = exact.exponent;
+    if (n < 18 && remainder >= static_cast<u64>(kPowersOf10[18 - n]) / 2) ++kept;  // first dropped digit 5 or more
+    int count = n;
+    if (kept == static_cast<u64>(kPowersOf10[n])) {  // carry out of the first digit
+        kept = 1;
+        count = 1;
+        ++exponent;
     }
-    while (count > 0 && digits[count - 1] == '0') --count;
-    if (count == 0) exponent = 0;
+    if (kept == 0) return d;
+    StripTrailingZeros(kept, count);
+    WriteDigits(d.digits, kept, count);
+    d.count = count;
+    d.exponent = exponent;
+    return d;
 }
 
 }  // namespace geometry

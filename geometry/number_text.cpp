@@ -17,27 +17,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The decimal exponent of the first significant digit of a mantissa and
-// exponent that passed the syntax check; used to tell overflow from underflow.
-long MagnitudeExponent(std::string_view mantissa, long exponent) {
-    const size_t point = mantissa.find('.');
-    const size_t integerDigits = point == std::string_view::npos ? mantissa.size() : point;
-    long position = static_cast<long>(integerDigits) - 1;  // exponent of the digit looked at
-    for (char c : mantissa) {
-        if (c == '.') continue;
-        if (c != '0') return position + exponent;
-        --position;
-    }
-    return 0;
-}
-
-// Exponent digits saturate: anything past a few thousand is out of range anyway.
-long ReadExponent(std::string_view digits, bool negative) {
-    long value = 0;
-    for (char c : digits) value = std::min(value * 10 + (c - '0'), 1'000'000L);
-    return negative ? -value : value;
-}
-
 constexpr auto kExactPowersOf10 = [] {
     std::array<Extended, 28> powers{};  // 10^27 = 2^27 * 5^27 still has an exact significand
     powers[0] = 1;
@@ -45,41 +24,59 @@ constexpr auto kExactPowersOf10 = [] {
     return powers;
 }();
 
-// Up to 19 significant digits form an exact integer M, and 10^|E| is exact up
-// to 27: then M * 10^E is one correctly rounded multiplication or division.
-// False when the text needs the library's general conversion.
-bool FastMagnitude(std::string_view mantissa, long exponent, Extended& out) {
-    std::uint64_t digits = 0;
-    int significant = 0;
-    long scale = exponent;
-    bool afterPoint = false;
-    for (char c : mantissa) {
-        if (c == '.') {
-            afterPoint = true;
-            continue;
+// The mantissa's digits as they are read: up to 19 significant digits form an
+// exact integer, and `scale` is the power of ten that it stands for.
+class MantissaDigits {
+public:
+    void Add(char c, bool afterPoint) {
+        ++count_;
+        if (significant_ == 0 && c == '0') {  // leading zeros only move the point
+            if (afterPoint) --scale_;
+            return;
         }
-        if (significant == 0 && c == '0') {
-            if (afterPoint) --scale;
-            continue;
+        if (significant_ < 19) {
+            value_ = value_ * 10 + static_cast<std::uint64_t>(c - '0');
+            ++significant_;
+            if (afterPoint) --scale_;
+            return;
         }
-        if (significant < 19) {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            ++significant;
-            if (afterPoint) --scale;
-        } else if (c != '0') {
-            return false;
-        } else if (!afterPoint) {
-            ++scale;
-        }
+        if (c != '0') exact_ = false;  // dropped: only the library can round it
+        if (!afterPoint) ++scale_;
     }
-    if (digits == 0) {
-        out = 0;
+
+    size_t Count() const { return count_; }
+
+    // M * 10^E as one correctly rounded multiplication or division, when the
+    // digits were all kept and 10^|E| is exact; false otherwise.
+    bool Value(long exponent, Extended& out) const {
+        if (value_ == 0) {
+            out = 0;
+            return true;
+        }
+        const long e = scale_ + exponent;
+        if (!exact_ || e > 27 || e < -27) return false;
+        const Extended m = static_cast<Extended>(value_);
+        out = e >= 0 ? m * kExactPowersOf10[e] : m / kExactPowersOf10[-e];
         return true;
     }
-    if (scale > 27 || scale < -27) return false;
-    const Extended m = static_cast<Extended>(digits);
-    out = scale >= 0 ? m * kExactPowersOf10[scale] : m / kExactPowersOf10[-scale];
-    return true;
+
+    // The decimal exponent of the first significant digit; tells overflow
+    // from underflow when the value is beyond the extended range.
+    long MagnitudeExponent(long exponent) const { return significant_ - 1 + scale_ + exponent; }
+
+private:
+    std::uint64_t value_ = 0;
+    int significant_ = 0;
+    long scale_ = 0;
+    size_t count_ = 0;
+    bool exact_ = true;
+};
+
+// Exponent digits saturate: anything past a few thousand is out of range anyway.
+long ReadExponent(std::string_view digits, bool negative) {
+    long value = 0;
+    for (char c : digits) value = std::min(value * 10 + (c - '0'), 1'000'000L);
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -94,17 +91,16 @@ Extended ParseNumber(std::string_view text) {
     size_t i = 0;
     bool negative = false;
     if (i < body.size() && (body[i] == '+' || body[i] == '-')) negative = body[i++] == '-';
-    const size_t mantissaBegin = i;
-    size_t digitCount = 0;
-    while (i < body.size() && IsDigit(body[i])) ++i, ++digitCount;
+    const size_t unsignedBegin = i;
+    MantissaDigits digits;
+    while (i < body.size() && IsDigit(body[i])) digits.Add(body[i++], false);
     bool hasPoint = false;
     if (i < body.size() && body[i] == '.') {
         hasPoint = true;
         ++i;
-        while (i < body.size() && IsDigit(body[i])) ++i, ++digitCount;
+        while (i < body.size() && IsDigit(body[i])) digits.Add(body[i++], true);
     }
-    if (digitCount == 0 && !hasPoint) throw ConversionError(text);
-    const std::string_view mantissa = body.substr(mantissaBegin, i - mantissaBegin);
+    if (digits.Count() == 0 && !hasPoint) throw ConversionError(text);
 
     long exponent = 0;
     if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
@@ -119,14 +115,12 @@ Extended ParseNumber(std::string_view text) {
     if (i != body.size()) throw ConversionError(text);
 
     Extended magnitude = 0;  // "." and ".e5" have no digits and read as zero
-    if (digitCount == 0 || FastMagnitude(mantissa, exponent, magnitude)) {
-        return negative ? -magnitude : magnitude;
-    }
-    const char* first = body.data() + mantissaBegin;
-    const auto [ptr, ec] = std::from_chars(first, body.data() + body.size(), magnitude,
+    if (digits.Count() == 0 || digits.Value(exponent, magnitude)) return negative ? -magnitude : magnitude;
+
+    const auto [ptr, ec] = std::from_chars(body.data() + unsignedBegin, body.data() + body.size(), magnitude,
                                            std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        if (MagnitudeExponent(mantissa, exponent) >= 0) throw ConversionError(text);
+        if (digits.MagnitudeExponent(exponent) >= 0) throw ConversionError(text);
         magnitude = 0;
     } else if (ec != std::errc() || ptr != body.data() + body.size()) {
         throw ConversionError(text);
@@ -186,8 +180,8 @@ std::string FormatFixed(Extended value, int precision, int decimals) {
     precision = std::clamp(precision, 2, 18);
     decimals = std::clamp(decimals, 0, 18);
 
-    DecimalDigits d = DecimalDigits::Of(value);
-    if (d.count > 0) d.RoundTo(std::min(d.exponent + decimals, precision));
+    const Decimal18 exact = Decimal18::Of(value);
+    const DecimalDigits d = DecimalDigits::Rounded(exact, std::min(exact.exponent + decimals, precision));
     const bool negative = value < 0 && d.count > 0;
 
     if (d.exponent > precision) return ExponentText(d, negative);
@@ -205,8 +199,7 @@ std::string FormatGeneral(Extended value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0) return "0";
 
-    DecimalDigits d = DecimalDigits::Of(value);
-    d.RoundTo(15);
+    const DecimalDigits d = DecimalDigits::Rounded(Decimal18::Of(value), 15);
     const bool negative = value < 0;
     if (d.exponent > 15 || d.exponent < -3) return ExponentText(d, negative);
 

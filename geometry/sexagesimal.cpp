@@ -29,8 +29,8 @@ Extended DmsToDegrees(std::string_view text) {
     // The magnitude with 18 decimals (at most 18 significant digits) gives back
     // the decimals as typed and the missing ones as zeros. Minutes and seconds
     // are read by decimal position, so degrees of any number of digits keep them.
-    DecimalDigits d = DecimalDigits::Of(v);
-    d.RoundTo(std::min(d.exponent + 18, 18));
+    const Decimal18 exact = Decimal18::Of(v);
+    const DecimalDigits d = DecimalDigits::Rounded(exact, std::min(exact.exponent + 18, 18));
     Extended result = 0;
     if (d.exponent > 18) {
         result = std::fabs(v);  // 10^18 degrees and more: no decimals left to read

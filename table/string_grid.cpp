@@ -13,8 +13,9 @@ StringGrid::StringGrid(int rowCount, int colCount) : colCount_(std::max(colCount
 }
 
 void StringGrid::SetRowCount(int rowCount) {
-    rows_.resize(static_cast<size_t>(std::max(rowCount, 0)),
-                 std::vector<std::string>(static_cast<size_t>(StoredColumns())));
+    const size_t oldCount = rows_.size();
+    rows_.resize(static_cast<size_t>(std::max(rowCount, 0)));
+    for (size_t row = oldCount; row < rows_.size(); ++row) rows_[row].resize(static_cast<size_t>(StoredColumns()));
 }
 
 void StringGrid::SetColCount(int colCount) {

@@ -1,7 +1,6 @@
 #include "table/traverse.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "geometry/field_format.h"
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
+#include "geometry/trigonometry.h"
 #include "table/text_exchange.h"
 
 namespace table {
@@ -61,8 +61,8 @@ Point StartOfLeg(const StringGrid& grid, int row) {
 }
 
 Point EndOfLeg(const Point& start, Extended azimuth, Extended distance) {
-    const Extended radians = azimuth * geometry::kPi / 180;
-    return {std::sin(radians) * distance + start.east, std::cos(radians) * distance + start.north};
+    const geometry::SineCosine direction = geometry::SinCos(azimuth * geometry::kPi / 180);
+    return {direction.sine * distance + start.east, direction.cosine * distance + start.north};
 }
 
 // The azimuth shown in the previous row, 0 before the first leg.

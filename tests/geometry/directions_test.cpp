@@ -5,13 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "tests/expect_extended.h"
+
 namespace geometry {
 namespace {
 
 constexpr Extended k45_3015 = 45 + 30.0L / 60 + 15.0L / 3600;
 
 void ExpectDegrees(Extended actual, Extended expected, const std::string& context) {
-    EXPECT_NEAR(actual, expected, 1e-15L) << context;
+    EXPECT_TRUE(testing_extended::Near(actual, expected, 1e-15L)) << context;
 }
 
 struct BearingCase {

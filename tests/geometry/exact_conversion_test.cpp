@@ -20,10 +20,9 @@ std::string LibraryScientific(Extended value) {
 }
 
 // The 18 digits and exponent in the library's scientific form, "d.ddd...e+XX".
-std::string Scientific(const DecimalDigits& d) {
-    std::string out(1, d.DigitAt(0));
-    out += '.';
-    for (int k = 1; k < 18; ++k) out += d.DigitAt(k);
+std::string Scientific(const Decimal18& d) {
+    const std::string digits = std::to_string(d.significand);
+    std::string out = digits.substr(0, 1) + "." + digits.substr(1);
     const int e = d.exponent - 1;
     out += e < 0 ? "e-" : "e+";
     if (std::abs(e) < 10) out += '0';
@@ -32,10 +31,10 @@ std::string Scientific(const DecimalDigits& d) {
 }
 
 void ExpectSameDigits(Extended value) {
-    ASSERT_EQ(Scientific(DecimalDigits::Of(value)), LibraryScientific(value));
+    ASSERT_EQ(Scientific(Decimal18::Of(value)), LibraryScientific(value));
 }
 
-TEST(DecimalDigits, MatchTheLibraryOverTheWholeRange) {
+TEST(Decimal18, MatchesTheLibraryOverTheWholeRange) {
     std::mt19937_64 random(20261218);
     std::uniform_real_distribution<double> decade(-40.0, 45.0);
     for (int i = 0; i < 200'000; ++i) {
@@ -48,7 +47,7 @@ TEST(DecimalDigits, MatchTheLibraryOverTheWholeRange) {
     }
 }
 
-TEST(DecimalDigits, MatchTheLibraryOnTiesAndBoundaries) {
+TEST(Decimal18, MatchesTheLibraryOnTiesAndBoundaries) {
     const Extended cases[] = {
         123456789012345678.5L, 123456789012345677.5L,       // exact ties below 10^18: to even
         1000000000000000005.0L, 1000000000000000015.0L,     // exact ties above 10^18

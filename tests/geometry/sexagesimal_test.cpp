@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "tests/expect_extended.h"
+
 namespace geometry {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr Extended Dms(Extended degrees, Extended minutes, Extended seconds) {
 void ExpectDegrees(Extended actual, Extended expected, const std::string& context) {
     const Extended tolerance = 8 * std::numeric_limits<Extended>::epsilon() *
                                std::fmax(Extended{1}, std::fabs(expected));
-    EXPECT_NEAR(actual, expected, tolerance) << context;
+    EXPECT_TRUE(testing_extended::Near(actual, expected, tolerance)) << context;
 }
 
 struct ReadCase {

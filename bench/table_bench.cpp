@@ -1,0 +1,144 @@
+// The traverse table at 100,000 legs: adding them one by one, recalculating,
+// copying and pasting, its memory, and the conversions one recalculated leg
+// makes, against which the recalculation's own overhead is judged.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geometry/directions.h"
+#include "geometry/field_format.h"
+#include "geometry/number_text.h"
+#include "geometry/sexagesimal.h"
+#include "geometry/trigonometry.h"
+#include "table/text_exchange.h"
+#include "table/traverse.h"
+
+namespace {
+
+constexpr int kLegs = 100'000;
+
+table::EntryPanel LegPanel(int i) {
+    table::EntryPanel panel;
+    panel.rgTipo = 1;
+    panel.edPonto = std::to_string(i + 1);
+    panel.Edit2 = std::to_string((i * 37) % 360) + ".2515";
+    panel.Edit1 = std::to_string(10 + i % 90) + ".375";
+    panel.edConfrontante = "Lote " + std::to_string(i % 50);
+    return panel;
+}
+
+table::StringGrid TableOfLegs() {
+    table::StringGrid grid = table::NewTraverseTable();
+    for (int i = 0; i < kLegs; ++i) table::AddLeg(grid, LegPanel(i));
+    return grid;
+}
+
+// Run to run this machine's timings vary by half; the fastest of the
+// repetitions is the steadiest figure.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void PerLeg(benchmark::State& state) {
+    state.counters["per_leg"] = benchmark::Counter(kLegs, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
+void BM_AddLegs(benchmark::State& state) {
+    for (auto _ : state) {
+        table::StringGrid grid = TableOfLegs();
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+    PerLeg(state);
+}
+BENCHMARK(BM_AddLegs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_RecalculateTable(benchmark::State& state) {
+    table::StringGrid grid = TableOfLegs();
+    for (auto _ : state) table::RecalculateTable(grid);
+    PerLeg(state);
+}
+BENCHMARK(BM_RecalculateTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_CopyTableText(benchmark::State& state) {
+    const table::StringGrid grid = TableOfLegs();
+    for (auto _ : state) benchmark::DoNotOptimize(table::CopyTableText(grid));
+    PerLeg(state);
+}
+BENCHMARK(BM_CopyTableText)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_PasteTableText(benchmark::State& state) {
+    const std::string text = table::CopyTableText(TableOfLegs());
+    for (auto _ : state) {
+        table::StringGrid grid = table::NewTraverseTable();
+        table::PasteTableText(grid, text);
+        benchmark::DoNotOptimize(grid.RowCount());
+        state.PauseTiming();  // freeing the grid is not part of the paste
+        grid = table::StringGrid(0, 0);
+        state.ResumeTiming();
+    }
+    PerLeg(state);
+}
+BENCHMARK(BM_PasteTableText)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// The conversions RecalculateTable makes for one leg, on the texts of the same
+// table's rows, so that both see the same values.
+void BM_ConversionsPerLeg(benchmark::State& state) {
+    table::StringGrid grid = TableOfLegs();
+    table::RecalculateTable(grid);
+    using table::Column;
+    for (auto _ : state) {
+        for (int row = 2; row < grid.RowCount() - 1; ++row) {
+            const geometry::Extended a = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row));
+            const geometry::Extended d = geometry::ParseNumber(grid.Cell(table::kDistance, row));
+            const geometry::Extended e = geometry::ParseNumber(grid.Cell(table::kEast, row - 1)) + d;
+            const geometry::Extended n = geometry::ParseNumber(grid.Cell(table::kNorth, row - 1)) - d;
+            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(d), 12, 0, 3));
+            benchmark::DoNotOptimize(geometry::DegreesToDms(4, a));
+            benchmark::DoNotOptimize(geometry::AzimuthToBearing(a));
+            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(e), 12, 0, 3));
+            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(n), 12, 0, 3));
+            const geometry::Extended previous = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row - 1));
+            benchmark::DoNotOptimize(geometry::DeflectionText(a, previous));
+        }
+    }
+    PerLeg(state);
+}
+BENCHMARK(BM_ConversionsPerLeg)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// The sine and cosine of one leg's azimuth, which the conversions leave out.
+void BM_SineAndCosinePerLeg(benchmark::State& state) {
+    table::StringGrid grid = TableOfLegs();
+    std::vector<geometry::Extended> azimuths;
+    for (int row = 1; row < grid.RowCount() - 1; ++row) azimuths.push_back(geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row)));
+    for (auto _ : state) {
+        for (geometry::Extended a : azimuths) {
+            const geometry::SineCosine direction = geometry::SinCos(a * geometry::kPi / 180);
+            benchmark::DoNotOptimize(direction.sine + direction.cosine);
+        }
+    }
+    PerLeg(state);
+}
+BENCHMARK(BM_SineAndCosinePerLeg)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// Heap bytes the table takes per cell beyond the characters of its texts.
+void BM_MemoryPerCell(benchmark::State& state) {
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        table::StringGrid grid = TableOfLegs();
+        const size_t heap = mallinfo2().uordblks - before;
+        size_t textBytes = 0;
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            for (int col = 0; col < table::StringGrid::kStoredColumns; ++col) textBytes += grid.Cell(col, row).size();
+        }
+        const double cells = static_cast<double>(grid.RowCount()) * table::StringGrid::kStoredColumns;
+        state.counters["overhead_bytes_per_cell"] = (static_cast<double>(heap) - static_cast<double>(textBytes)) / cells;
+        state.counters["text_bytes_per_cell"] = static_cast<double>(textBytes) / cells;
+    }
+}
+BENCHMARK(BM_MemoryPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
