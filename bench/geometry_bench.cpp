@@ -2,9 +2,11 @@
 // extended value with 18 significant digits.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "geometry/field_format.h"
 #include "geometry/number_text.h"
@@ -22,6 +24,10 @@ const std::array<std::string, 8> kNumberTexts = {"123.456789", "70.7106781186548
                                                  "45.3015", "1234567.123456", "0.0005",
                                                  "359.5959", "98765.4321"};
 
+// Run to run this machine's timings vary by half; the fastest of the
+// repetitions is the steadiest figure.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void BM_ToCharsFloor(benchmark::State& state) {
     char buffer[40];
     size_t i = 0;
@@ -32,43 +38,43 @@ void BM_ToCharsFloor(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ToCharsFloor);
+BENCHMARK(BM_ToCharsFloor)->ComputeStatistics("min", Fastest);
 
 void BM_ParseNumber(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(geometry::ParseNumber(kNumberTexts[i++ % kNumberTexts.size()]));
 }
-BENCHMARK(BM_ParseNumber);
+BENCHMARK(BM_ParseNumber)->ComputeStatistics("min", Fastest);
 
 void BM_FormatFixed_15_3(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatFixed(kValues[i++ % kValues.size()], 15, 3));
 }
-BENCHMARK(BM_FormatFixed_15_3);
+BENCHMARK(BM_FormatFixed_15_3)->ComputeStatistics("min", Fastest);
 
 void BM_FormatGeneral(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatGeneral(kValues[i++ % kValues.size()]));
 }
-BENCHMARK(BM_FormatGeneral);
+BENCHMARK(BM_FormatGeneral)->ComputeStatistics("min", Fastest);
 
 void BM_DmsToDegrees(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(geometry::DmsToDegrees(kNumberTexts[i++ % kNumberTexts.size()]));
 }
-BENCHMARK(BM_DmsToDegrees);
+BENCHMARK(BM_DmsToDegrees)->ComputeStatistics("min", Fastest);
 
 void BM_DegreesToDms_4(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(geometry::DegreesToDms(4, kValues[i++ % kValues.size()]));
 }
-BENCHMARK(BM_DegreesToDms_4);
+BENCHMARK(BM_DegreesToDms_4)->ComputeStatistics("min", Fastest);
 
 void BM_FormatField_12_0_5(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatField(kNumberTexts[i++ % kNumberTexts.size()], 12, 0, 5));
 }
-BENCHMARK(BM_FormatField_12_0_5);
+BENCHMARK(BM_FormatField_12_0_5)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 
