@@ -1,0 +1,438 @@
+#include "app/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+
+#include "app/error_reporter.h"
+#include "app/file_version.h"
+#include "app/grid_model.h"
+#include "app/uLog.h"
+#include "table/text_exchange.h"
+
+namespace {
+
+constexpr int kGroupBoxWidth = 329;
+constexpr int kClientHeight = 493;
+constexpr int kGridWidth = 739;
+constexpr int kColumnWidths[table::kShownColumns] = {49, 79, 74, 85, 84, 82, 249};
+constexpr int kRowHeight = 20;
+
+const QString kCaptionBeforeShow = QStringLiteral("Restituição de Quorvels");
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, const QString& caption) {
+    auto* button = Place<QPushButton>(parent, name, left, top, width, 25);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A drop-down box that also takes typed text, with no item selected.
+QComboBox* PlaceComboBox(QWidget* parent, const char* name, int left, int top, const QStringList& items) {
+    auto* box = Place<QComboBox>(parent, name, left, top, 65, 21);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseTable()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaptionBeforeShow);
+    CreateControls();
+    CreateGrid();
+    SetTabOrder();
+    ConnectHandlers();
+    qApp->installEventFilter(this);  // key preview: the window sees every key before its controls
+
+    auto* client = new QWidget(this);
+    auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(sg1, 1);
+    setCentralWidget(client);
+    resize(kGroupBoxWidth + kGridWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+void TForm1::CreateControls() {
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFixedWidth(kGroupBoxWidth);
+
+    rgTipo = Place<QGroupBox>(GroupBox1, "rgTipo", 16, 8, 169, 73);
+    rgTipo->setTitle(QStringLiteral("Entrada Angular"));
+    rgTipoItems = new QButtonGroup(rgTipo);
+    const QString modes[] = {QStringLiteral("Rumo"), QStringLiteral("Azimute"), QStringLiteral("Deflexão")};
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QRadioButton(modes[i], rgTipo);
+        item->setGeometry(8, 19 + 17 * i, 150, 17);
+        rgTipoItems->addButton(item, i);
+    }
+    rgTipoItems->button(0)->setChecked(true);
+
+    Label3 = PlaceLabel(GroupBox1, "Label3", 8, 95, QStringLiteral("Azimute Anterior"));
+    Label3->hide();
+    Edit3 = Place<QLineEdit>(GroupBox1, "Edit3", 94, 91, 121, 21);
+    Edit3->setText(QStringLiteral("0"));
+    Edit3->hide();
+    Label5 = PlaceLabel(GroupBox1, "Label5", 8, 120, QStringLiteral("Ponto"));
+    edPonto = Place<QLineEdit>(GroupBox1, "edPonto", 78, 116, 121, 21);
+    edPonto->setText(QStringLiteral("1"));
+    Label2 = PlaceLabel(GroupBox1, "Label2", 8, 144, QStringLiteral("Angulo"));
+    Edit2 = Place<QLineEdit>(GroupBox1, "Edit2", 78, 140, 121, 21);
+    cbdef = PlaceComboBox(GroupBox1, "cbdef", 200, 140, {QStringLiteral("D"), QStringLiteral("E")});
+    cbdef->hide();
+    cbquad = PlaceComboBox(GroupBox1, "cbquad", 200, 141,
+                           {QStringLiteral("NE"), QStringLiteral("SE"), QStringLiteral("SW (SO)"),
+                            QStringLiteral("NW (NO)")});
+    Label1 = PlaceLabel(GroupBox1, "Label1", 8, 168, QStringLiteral("Distância"));
+    Edit1 = Place<QLineEdit>(GroupBox1, "Edit1", 78, 164, 121, 21);
+    Label4 = PlaceLabel(GroupBox1, "Label4", 8, 192, QStringLiteral("Confrontante"));
+    edConfrontante = Place<QLineEdit>(GroupBox1, "edConfrontante", 78, 188, 243, 21);
+
+    btnAdiciona = PlaceButton(GroupBox1, "btnAdiciona", 16, 216, 300, QStringLiteral("Adicionar Ponto no fim da Tabela"));
+    btnAltera = PlaceButton(GroupBox1, "btnAltera", 16, 241, 300, QStringLiteral("Alterar Ponto Selecionado"));
+    btnApaga = PlaceButton(GroupBox1, "btnApaga", 16, 266, 300, QStringLiteral("Apagar Ponto Selecionado"));
+    for (QPushButton* button : {btnAdiciona, btnAltera, btnApaga}) button->setEnabled(false);
+    Button5 = PlaceButton(GroupBox1, "Button5", 16, 293, 300, QStringLiteral("Copiar Tabela"));
+    Button3 = PlaceButton(GroupBox1, "Button3", 16, 320, 300, QStringLiteral("Desenhar Linhas e Pontos no CAD"));
+    Button2 = PlaceButton(GroupBox1, "Button2", 16, 346, 300, QStringLiteral("Limpar Tabela"));
+    Button6 = PlaceButton(GroupBox1, "Button6", 16, 373, 300,
+                          QStringLiteral("Selecionar Área no AutoCAD e preencher Tabela"));
+    Button1 = PlaceButton(GroupBox1, "Button1", 16, 400, 300, QStringLiteral("Colar Tabela"));
+    Button4 = PlaceButton(GroupBox1, "Button4", 16, 428, 300, QStringLiteral("Recalcular Tabela"));
+    Button7 = PlaceButton(GroupBox1, "Button7", 128, 455, 75, QStringLiteral("Sair"));
+
+    Sobre1 = menuBar()->addMenu(QStringLiteral("Sobre"));
+    Sobre1->setObjectName(QStringLiteral("Sobre1"));
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    Histrico1 = Sobre1->addAction(QStringLiteral("Histórico"));
+    Histrico1->setObjectName(QStringLiteral("Histrico1"));
+}
+
+void TForm1::CreateGrid() {
+    sg1 = new QTableView(this);
+    sg1->setObjectName(QStringLiteral("sg1"));
+    model_ = new StringGridModel(grid_, sg1);
+    sg1->setModel(model_);
+    sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg1->setWordWrap(false);
+    sg1->verticalHeader()->hide();
+    sg1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sg1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    sg1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sg1->horizontalHeader()->setHighlightSections(false);
+    sg1->horizontalHeader()->setFixedHeight(kRowHeight);
+    sg1->horizontalHeader()->setDefaultSectionSize(64);
+    for (int col = 0; col < table::kShownColumns; ++col) sg1->setColumnWidth(col, kColumnWidths[col]);
+}
+
+void TForm1::SetTabOrder() {
+    // The grid, then the group box's controls in their tab order.
+    QWidget* const order[] = {sg1,         rgTipoItems->button(0), rgTipoItems->button(1), rgTipoItems->button(2),
+                              Edit3,       edPonto,   Edit2,     cbdef,     cbquad,    Edit1,
+                              edConfrontante, btnAdiciona, btnAltera, btnApaga, Button5, Button3,
+                              Button2,     Button6,   Button7,   Button1,   Button4};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::ConnectHandlers() {
+    connect(btnAdiciona, &QPushButton::clicked, this, Guarded(this, [this] { btnAdicionaClick(); }));
+    connect(btnAltera, &QPushButton::clicked, this, Guarded(this, [this] { btnAlteraClick(); }));
+    connect(btnApaga, &QPushButton::clicked, this, Guarded(this, [this] { btnApagaClick(); }));
+    connect(Button5, &QPushButton::clicked, this, Guarded(this, [this] { Button5Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, [this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, [this] { Button1Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Guarded(this, [this] { Button4Click(); }));
+    connect(Button7, &QPushButton::clicked, this, Guarded(this, [this] { Button7Click(); }));
+    connect(Histrico1, &QAction::triggered, this, Guarded(this, [this] { Histrico1Click(); }));
+    connect(rgTipoItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) RunHandler(this, [this] { rgTipoClick(); });
+    });
+
+    // The change notifications: an edit box notifies on every change of its
+    // text, a combo box only when the user picks an item or types.
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, edPonto, edConfrontante}) {
+        connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { UpdateAddButton(); }));
+    }
+    for (QComboBox* box : {cbquad, cbdef}) {
+        connect(box, &QComboBox::activated, this, Guarded(this, [this] { UpdateAddButton(); }));
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, Guarded(this, [this] { UpdateAddButton(); }));
+    }
+
+    // A row reached by click, keyboard or dragging, and a click on the row
+    // already selected, fill the panel.
+    connect(sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!selectingQuietly_ && current.isValid()) RunHandler(this, [this, current] { sg1SelectCell(current.row() + 1); });
+            });
+    connect(sg1, &QTableView::pressed, this, [this](const QModelIndex& index) {
+        if (index.isValid()) RunHandler(this, [this, index] { sg1SelectCell(index.row() + 1); });
+    });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!shown_) {
+        shown_ = true;
+        RunHandler(this, [this] { FormShow(); });
+    }
+    QMainWindow::showEvent(event);
+}
+
+QString MainCaption(const std::optional<std::string>& version) {
+    const QString caption = QStringLiteral("Restituição de Quorvel");
+    return version ? caption + QStringLiteral(" V.") + QString::fromStdString(*version) : caption;
+}
+
+void TForm1::FormShow() {
+    setWindowTitle(MainCaption(FileVersionText(QCoreApplication::applicationFilePath().toStdString())));
+    rgTipoClick();
+    edPonto->setFocus();
+}
+
+table::EntryPanel TForm1::ReadPanel() const {
+    table::EntryPanel panel;
+    panel.rgTipo = rgTipoItems->checkedId();
+    panel.edPonto = Text(edPonto);
+    panel.Edit2 = Text(Edit2);
+    panel.cbquad = cbquad->currentIndex();
+    panel.cbdef = cbdef->currentIndex();
+    panel.Edit3 = Text(Edit3);
+    panel.Edit1 = Text(Edit1);
+    panel.edConfrontante = Text(edConfrontante);
+    return panel;
+}
+
+void TForm1::ShowPanel(const table::EntryPanel& panel) {
+    Edit1->setText(QString::fromStdString(panel.Edit1));
+    Edit2->setText(QString::fromStdString(panel.Edit2));
+    edPonto->setText(QString::fromStdString(panel.edPonto));
+    cbquad->setCurrentIndex(panel.cbquad);
+    Edit3->setText(QString::fromStdString(panel.Edit3));
+}
+
+void TForm1::btnAdicionaClick() {
+    const table::EntryPanel panel = ReadPanel();
+    table::EntryPanel next;
+    {
+        StringGridModel::Change change(*model_);
+        next = table::AddLeg(grid_, panel);
+    }
+    ShowPanel(next);
+    edPonto->setFocus();
+    SelectRowQuietly(grid_.RowCount() - 1);
+    btnAltera->setEnabled(false);
+    btnApaga->setEnabled(false);
+}
+
+void TForm1::btnAlteraClick() {
+    const int row = SelectedRow();
+    StringGridModel::Change change(*model_);
+    table::AlterLeg(grid_, ReadPanel(), row, [](const std::string& text) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    });
+}
+
+void TForm1::btnApagaClick() {
+    const int removed = SelectedRow();
+    const int rowCountBefore = grid_.RowCount();
+    {
+        StringGridModel::Change change(*model_);
+        table::RemoveTableRow(grid_, removed);
+    }
+    if (grid_.RowCount() == rowCountBefore) {
+        SelectRowQuietly(removed);
+    } else if (removed >= grid_.RowCount()) {
+        SelectRowAsUser(grid_.RowCount() - 1);  // the removed row was the last one
+    } else {
+        SelectRowQuietly(removed);  // the same index, now showing the row that followed
+    }
+}
+
+void TForm1::Button2Click() {
+    const int previous = SelectedRow();
+    {
+        StringGridModel::Change change(*model_);
+        table::ClearRowsFrom(grid_, 1);
+    }
+    KeepSelectionAfterShrinking(previous);
+}
+
+void TForm1::Button5Click() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(table::CopyTableText(grid_)));
+}
+
+void TForm1::Button1Click() {
+    SelectRowQuietly(-1);
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    StringGridModel::Change change(*model_);
+    table::PasteTableText(grid_, text);
+    table::FillAzimuthsFromBearings(grid_);
+}
+
+void TForm1::Button4Click() {
+    StringGridModel::Change change(*model_);
+    table::RecalculateTable(grid_);
+}
+
+void TForm1::Button7Click() { close(); }
+
+void TForm1::Histrico1Click() {
+    if (aLog_ != nullptr) aLog_->exec();
+}
+
+void TForm1::rgTipoClick() {
+    const int mode = rgTipoItems->checkedId();
+    cbdef->setVisible(mode == 2);
+    cbquad->setVisible(mode != 2);
+    Label3->setVisible(mode == 2);
+    Edit3->setVisible(mode == 2);
+    const QString captions[] = {QStringLiteral("Rumo"), QStringLiteral("Azimute"), QStringLiteral("Deflexão")};
+    Label2->setText(captions[std::clamp(mode, 0, 2)]);
+    Label2->adjustSize();
+    if (mode == 1) {
+        cbdef->hide();
+        cbquad->hide();
+    }
+}
+
+void TForm1::UpdateAddButton() {
+    // Each input counts only while it is shown.
+    auto filled = [](const QLineEdit* edit) { return edit->isHidden() || !edit->text().isEmpty(); };
+    auto chosen = [](const QComboBox* box) { return box->isHidden() || box->currentIndex() != -1; };
+    btnAdiciona->setEnabled(filled(Edit3) && filled(Edit2) && filled(Edit1) && chosen(cbdef) && chosen(cbquad));
+}
+
+void TForm1::sg1SelectCell(int row) {
+    const QString point = QString::fromStdString(grid_.Cell(table::kPoint, row));
+    edPonto->setText(point.isEmpty() ? QString::number(row) : point);
+    Edit1->setText(QString::fromStdString(grid_.Cell(table::kDistance, row)));
+    edConfrontante->setText(QString::fromStdString(grid_.Cell(table::kNeighbour, row)));
+
+    switch (rgTipoItems->checkedId()) {
+        case 0: {
+            // The bearing's angle, and its quadrant letters as written.
+            const QString bearing = QString::fromStdString(grid_.Cell(table::kBearing, row));
+            const QString quadrant = bearing.right(2);
+            Edit2->setText(bearing.left(std::max<qsizetype>(bearing.size() - 2, 0)));
+            const QString letters[] = {QStringLiteral("NE"), QStringLiteral("SE"), QStringLiteral("NO"), QStringLiteral("SO")};
+            const int indexes[] = {0, 1, 3, 2};
+            for (int i = 0; i < 4; ++i) {
+                if (quadrant == letters[i]) cbquad->setCurrentIndex(indexes[i]);
+            }
+            break;
+        }
+        case 1:
+            Edit2->setText(QString::fromStdString(grid_.Cell(table::kAzimuth, row)));
+            break;
+        case 2: {
+            const QString deflection = QString::fromStdString(grid_.Cell(table::kDeflection, row));
+            const QString side = deflection.right(1);
+            Edit2->setText(deflection.left(std::max<qsizetype>(deflection.size() - 1, 0)));
+            if (side == QStringLiteral("D")) cbdef->setCurrentIndex(0);
+            if (side == QStringLiteral("E")) cbdef->setCurrentIndex(1);
+            break;
+        }
+        default:
+            break;
+    }
+    btnApaga->setEnabled(true);
+    btnAltera->setEnabled(true);
+}
+
+int TForm1::SelectedRow() const {
+    const QModelIndexList rows = sg1->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return -1;
+    int top = rows.front().row();
+    for (const QModelIndex& index : rows) top = std::min(top, index.row());
+    return top + 1;
+}
+
+void TForm1::SelectRowQuietly(int row) {
+    selectingQuietly_ = true;
+    if (row >= 1 && row < grid_.RowCount()) {
+        const QModelIndex index = model_->index(row - 1, 0);
+        sg1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sg1->scrollTo(index);
+    } else {
+        sg1->selectionModel()->clear();
+    }
+    selectingQuietly_ = false;
+}
+
+void TForm1::SelectRowAsUser(int row) {
+    SelectRowQuietly(row);
+    sg1SelectCell(row);
+}
+
+void TForm1::KeepSelectionAfterShrinking(int previousRow) {
+    if (previousRow < 1) return;
+    if (previousRow >= grid_.RowCount()) {
+        SelectRowAsUser(grid_.RowCount() - 1);
+    } else {
+        SelectRowQuietly(previousRow);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyPress(watched, event)) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Enter moves the focus to the next shown, enabled control in tab order; a
+// focused button presses itself instead. Every other key passes on.
+bool TForm1::FormKeyPress(QObject* watched, QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+        button->click();
+        return true;
+    }
+    focusNextChild();
+    return true;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <optional>
+#include <string>
+
+#include "table/string_grid.h"
+#include "table/traverse.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class StringGridModel;
+class TaLog;
+
+// The caption once the window is shown: "Restituição de Quorvel V." and the
+// executable's file version, or without the suffix when it has none.
+QString MainCaption(const std::optional<std::string>& version);
+
+// The main window: the traverse table on the right, the leg entry panel and
+// the command buttons on the left. Its handlers read the controls, call the
+// table operations and show the result.
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void SetHistoryDialog(TaLog* dialog) { aLog_ = dialog; }
+    table::StringGrid& Table() { return grid_; }
+
+    // The controls, named as the layout names them.
+    QTableView* sg1;
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QGroupBox* rgTipo;
+    QButtonGroup* rgTipoItems;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QComboBox* cbquad;
+    QPushButton* btnAdiciona;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* btnAltera;
+    QPushButton* Button5;
+    QComboBox* cbdef;
+    QLineEdit* Edit3;
+    QPushButton* Button6;
+    QLabel* Label4;
+    QLineEdit* edConfrontante;
+    QLabel* Label5;
+    QLineEdit* edPonto;
+    QPushButton* Button7;
+    QPushButton* btnApaga;
+    QMenu* Sobre1;
+    QAction* Histrico1;
+    QPushButton* Button1;
+    QPushButton* Button4;
+
+    // The handlers.
+    void FormShow();
+    void btnAdicionaClick();
+    void btnAlteraClick();
+    void btnApagaClick();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Button5Click();
+    void Button7Click();
+    void Histrico1Click();
+    void rgTipoClick();
+    void UpdateAddButton();
+    void sg1SelectCell(int row);
+
+    // The top row of the grid's selection (a grid row, 1 or more), -1 for none.
+    int SelectedRow() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateGrid();
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    table::EntryPanel ReadPanel() const;
+    void ShowPanel(const table::EntryPanel& panel);
+
+    // Moves the grid's selection without running sg1SelectCell, as setting it
+    // by program does; -1 clears it.
+    void SelectRowQuietly(int row);
+    // Moves the grid's selection as the user would, running sg1SelectCell.
+    void SelectRowAsUser(int row);
+    // After the table shrank: a selected row that no longer exists moves to
+    // the new last row; one that still exists stays.
+    void KeepSelectionAfterShrinking(int previousRow);
+
+    bool FormKeyPress(QObject* watched, QEvent* event);
+
+    table::StringGrid grid_;
+    StringGridModel* model_;
+    TaLog* aLog_ = nullptr;
+    bool shown_ = false;
+    bool selectingQuietly_ = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Runs an event handler. An exception escaping it ends the handler there and
+// is shown to the user in a modal box with its message; whatever the handler
+// changed before stays as it is, and the program goes on.
+void RunHandler(QWidget* owner, const std::function<void()>& handler);
+
+// A slot that runs `handler` through RunHandler, whatever the signal's arguments.
+template <typename Handler>
+auto Guarded(QWidget* owner, Handler handler) {
+    return [owner, handler](auto&&...) { RunHandler(owner, handler); };
+}
