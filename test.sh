@@ -12,6 +12,9 @@ echo "== build"
 echo "== unit tests"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
+echo "== screenshot of the main window"
+"$root/scripts/screenshot.sh" "$root/build/app/quorvel" "$root/build/screenshots/main.png"
+
 echo "== fuzz (short runs)"
 "$root/fuzz/run.sh" "${FUZZ_SECONDS:-5}"
 

@@ -93,7 +93,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseT
     }
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    sg1->setModel(nullptr);  // the grid's cells go before the widgets that show them
+}
 
 void TForm1::CreateControls() {
     GroupBox1 = new QGroupBox(this);

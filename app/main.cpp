@@ -1,18 +1,15 @@
 // Program entry: start-up, the message loop and shutdown.
 #include <QApplication>
-#include <QFont>
 
 #include "app/Unit1.h"
+#include "app/program_font.h"
 #include "app/uLog.h"
 
 int main(int argc, char** argv) {
     // The platform's modules start here; the error reporter is the wrapper
     // every handler runs through.
     QApplication application(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);  // 8 pt at 96 dots per inch
-    QApplication::setFont(font);
+    UseProgramFont();
 
     // On Windows, COM is initialised for this thread here, before any window.
     TForm1 form1;

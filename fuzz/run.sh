@@ -8,7 +8,7 @@ build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_SANITIZE=ON -DQUORVEL_FUZZ=ON \
-    -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
+    -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF -DQUORVEL_APP=OFF >/dev/null
 cmake --build "$build"
 
 for target in fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field \

@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libbenchmark-dev         # unit tests, benchmarks
     clang libclang-rt-14-dev              # fuzzing
     locales                               # pt_BR.UTF-8 for the locale runs
+    qt6-base-dev fonts-liberation2        # the window, and the font that stands in for MS Sans Serif
+    xvfb xauth imagemagick                # real windows and screenshots
 )
 test_locale=pt_BR.UTF-8
 

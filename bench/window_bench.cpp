@@ -1,0 +1,117 @@
+// Figures of the main window in a real X display (run by bench/window.sh):
+//   window_bench startup LAUNCH_NS   time from launch to the first painted window
+//   window_bench recalculate         "Recalcular Tabela" on 100,000 legs until
+//                                    the grid is repainted, then scrolling
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Unit1.h"
+#include "app/program_font.h"
+#include "app/uLog.h"
+#include "table/text_exchange.h"
+#include "table/traverse.h"
+
+namespace {
+
+long long NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Runs `then` once `widget` has been painted.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* widget, std::function<void()> then) : then_(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_) {
+            auto then = std::move(then_);
+            then_ = nullptr;
+            QTimer::singleShot(0, this, then);  // after the paint itself
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// The time for the pending paint of `widget` to be done.
+double MillisecondsUntilRepainted(QWidget* widget, QElapsedTimer& timer) {
+    widget->repaint();
+    QCoreApplication::processEvents();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+std::string TableOf100000Legs() {
+    table::StringGrid grid = table::NewTraverseTable();
+    for (int i = 0; i < 100'000; ++i) {
+        table::EntryPanel panel;
+        panel.rgTipo = 1;
+        panel.edPonto = std::to_string(i + 1);
+        panel.Edit2 = std::to_string((i * 37) % 360) + ".2515";
+        panel.Edit1 = std::to_string(10 + i % 90) + ".375";
+        table::AddLeg(grid, panel);
+    }
+    return table::CopyTableText(grid);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    QApplication application(argc, argv);
+    UseProgramFont();
+    TForm1 form1;
+    TaLog aLog(&form1);
+    form1.SetHistoryDialog(&aLog);
+
+    if (mode == "startup" && argc > 2) {
+        const long long launched = std::atoll(argv[2]);
+        FirstPaint probe(&form1, [&] {
+            std::printf("%.1f\n", static_cast<double>(NowNs() - launched) / 1e6);
+            application.quit();
+        });
+        form1.show();
+        return application.exec();
+    }
+    if (mode == "recalculate") {
+        form1.show();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(TableOf100000Legs()));
+        form1.Button1->click();
+        QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        form1.Button4->click();
+        std::printf("recalculate and repaint: %.1f ms\n", MillisecondsUntilRepainted(form1.sg1->viewport(), timer));
+
+        QScrollBar* bar = form1.sg1->verticalScrollBar();
+        double slowest = 0;
+        double total = 0;
+        constexpr int kSteps = 200;
+        for (int step = 0; step < kSteps; ++step) {
+            timer.restart();
+            bar->setValue(bar->value() + bar->pageStep() * 17);
+            const double ms = MillisecondsUntilRepainted(form1.sg1->viewport(), timer);
+            slowest = std::max(slowest, ms);
+            total += ms;
+        }
+        std::printf("scrolling: %.2f ms per page on average, slowest %.2f ms\n", total / kSteps, slowest);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: window_bench startup LAUNCH_NS | window_bench recalculate\n");
+    return 2;
+}
