@@ -69,6 +69,8 @@ QComboBox* PlaceComboBox(QWidget* parent, const char* name, int left, int top, c
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseTable()) {
@@ -274,9 +276,7 @@ void TForm1::btnAdicionaClick() {
 void TForm1::btnAlteraClick() {
     const int row = SelectedRow();
     StringGridModel::Change change(*model_);
-    table::AlterLeg(grid_, ReadPanel(), row, [](const std::string& text) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-    });
+    table::AlterLeg(grid_, ReadPanel(), row, PutOnClipboard);  // the copy "Copiar Tabela" makes
 }
 
 void TForm1::btnApagaClick() {
@@ -304,9 +304,7 @@ void TForm1::Button2Click() {
     KeepSelectionAfterShrinking(previous);
 }
 
-void TForm1::Button5Click() {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(table::CopyTableText(grid_)));
-}
+void TForm1::Button5Click() { PutOnClipboard(table::CopyTableText(grid_)); }
 
 void TForm1::Button1Click() {
     SelectRowQuietly(-1);
