@@ -12,11 +12,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build"
 
 for target in fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field \
-    fuzz_paste_table; do
+    fuzz_paste_table fuzz_rtf_reader; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
+    dictionary="$root/fuzz/numbers.dict"
+    if [[ $target == fuzz_rtf_reader ]]; then
+        dictionary="$root/fuzz/rtf.dict"
+        cp -n "$root/app/resources/history.rtf" "$corpus/"  # a seed to mutate
+    fi
     echo "== $target: ${seconds}s"
-    (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -dict="$root/fuzz/numbers.dict" \
+    (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -dict="$dictionary" \
         -max_len=256 -print_final_stats=0 "$corpus" 2>"$build/$target.log") || {
         tail -n 60 "$build/$target.log"
         echo "$target failed; the input that failed is in $build" >&2

@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev              # fuzzing
     locales                               # pt_BR.UTF-8 for the locale runs
     qt6-base-dev fonts-liberation2        # the window, and the font that stands in for MS Sans Serif
+    fonts-crosextra-carlito               # drawn for Calibri, the history document's font
     xvfb xauth imagemagick                # real windows and screenshots
 )
 test_locale=pt_BR.UTF-8
