@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +22,10 @@ public:
 // whatever the process locale. Throws ConversionError otherwise, and for a
 // magnitude beyond the extended range; a magnitude below it reads as zero.
 Extended ParseNumber(std::string_view text);
+
+// A whole number: [spaces][+|-]digits and nothing after them, within 32 bits;
+// nothing when the text is not one.
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 
 // Fixed-point text with exactly `decimals` digits after the point and at most
 // `precision` (2..18) significant digits, rounded half away from zero on the

@@ -1,6 +1,5 @@
 #include "table/traverse.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -81,17 +80,11 @@ void WriteCoordinates(StringGrid& grid, int row, const Point& end, int decimals)
     grid.SetCell(kNorth, row, CoordinateText(end.north, decimals));
 }
 
-// The next point name: the name read as a decimal integer plus one, or empty.
+// The next point name: the name read as a whole number plus one, or empty.
 std::string NextPointName(const std::string& name) {
-    std::int64_t value = 0;
-    const char* first = name.data();
-    const char* last = name.data() + name.size();
-    if (first != last && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || end != last || value == std::numeric_limits<std::int64_t>::max()) {
-        return {};
-    }
-    return std::to_string(value + 1);
+    const std::optional<std::int32_t> number = geometry::ParseWholeNumber(name);
+    if (!number || *number == std::numeric_limits<std::int32_t>::max()) return {};
+    return std::to_string(*number + 1);
 }
 
 std::string SideLetter(int side) {

@@ -103,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatGeneralWrites, testing::Values(
     GeneralCase{-0.0L, "0"}, GeneralCase{-2.5L, "-2.5"}, GeneralCase{100, "100"},
     GeneralCase{999999999999999.9L, "1E15"}, GeneralCase{70.710678118654752440L, "70.7106781186548"}));
 
+TEST(ParseWholeNumber, LeadingBlanksAndASignOnly) {
+    EXPECT_EQ(ParseWholeNumber("500"), 500);
+    EXPECT_EQ(ParseWholeNumber("  -100"), -100);
+    EXPECT_EQ(ParseWholeNumber("+15"), 15);
+    EXPECT_EQ(ParseWholeNumber("-2147483648"), std::numeric_limits<std::int32_t>::min());
+    for (const char* text : {"", " ", "-", "250 ", "2.", "1.5", "abc", "1e3", "\t5", "2147483648", "99999999999"}) {
+        EXPECT_EQ(ParseWholeNumber(text), std::nullopt) << text;
+    }
+}
+
 TEST(NumberText, NonFiniteValuesAreWrittenWithoutFailing) {
     const Extended inf = std::numeric_limits<Extended>::infinity();
     EXPECT_EQ(FormatGeneral(inf), "INF");

@@ -142,8 +142,9 @@ TEST_P(NextPointName, CountsIntegersOn) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NextPointName, testing::Values(
     PointNameCase{"7", "8"}, PointNameCase{"P7", ""}, PointNameCase{"", ""}, PointNameCase{"-1", "0"},
-    PointNameCase{"09", "10"}, PointNameCase{"7 ", ""}, PointNameCase{"1.5", ""},
-    PointNameCase{"99999999999999999999", ""}));
+    PointNameCase{"09", "10"}, PointNameCase{" 7", "8"}, PointNameCase{"+7", "8"}, PointNameCase{"7 ", ""},
+    PointNameCase{"1.5", ""}, PointNameCase{"-", ""}, PointNameCase{"2147483646", "2147483647"},
+    PointNameCase{"2147483647", ""}, PointNameCase{"99999999999999999999", ""}));
 
 TEST(AddLeg, ANonNumberDistanceChangesNothing) {
     StringGrid grid = TableOf({{"1", "45", "100"}});

@@ -1,0 +1,145 @@
+#include "cad/connection.h"
+
+#include <chrono>
+#include <random>
+
+#include "cad/running_objects.h"
+#include "geometry/number_text.h"
+
+namespace cad {
+
+tAcadParams CadConnection;
+
+namespace {
+
+constexpr char kBricsCad[] = "BricscadApp.AcadApplication";
+constexpr char kGstarCad[] = "GstarCad.Application";
+
+// The object answering to an identifier; null for any failure on the way.
+ObjectRef Attach(const std::string& progId) {
+    try {
+        return RunningObjects::Instance().Find(progId);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void ReportBusyCad() {
+    Windows().ForceForegroundWindow(Windows().MainWindow());
+    Windows().ShowMessage("Erro no AutoCAD !!!",
+                          "Existe um comando ativo no Autocad.\rFinalize o comando e execute esta função novamente.");
+}
+
+// Steps that fill the record once a CAD answered; any failure throws.
+void ReadConnection(Object& app) {
+    CadConnection.VersionText = app.Get("Version").AsText();
+    CadConnection.FullNameText = app.Get("FullName").AsText();
+    const std::optional<std::int32_t> major = geometry::ParseWholeNumber(CadConnection.VersionText.substr(0, 2));
+    if (!major) throw AutomationError("'" + CadConnection.VersionText.substr(0, 2) + "' is not a valid integer value");
+    CadConnection.MajorVersion = *major;
+    const std::string caption = app.Get("Caption").AsText();
+    try {
+        GetObject(app, "ActiveDocument")->Get("Name");
+    } catch (const AutomationError&) {  // no drawing open: open one
+        GetObject(app, "Documents")->Call("Add", {Omitted{}});
+        GetObject(app, "ActiveDocument")->Get("Name");
+    }
+    CadConnection.MainWindow = Windows().FindWindowByTitle(caption);
+    const ObjectRef document = ActiveDocument();
+    CadConnection.ViewSize = document->Call("GetVariable", {"VIEWSIZE"});
+    CadConnection.ViewCtr = document->Call("GetVariable", {"VIEWCTR"});
+    CadConnection.VsMax = document->Call("GetVariable", {"VSMAX"});
+    CadConnection.VsMin = document->Call("GetVariable", {"VSMIN"});
+    CadConnection.SelectionSetName = RenewSelectionSetName(CadConnection.SelectionSetName);
+}
+
+}  // namespace
+
+const std::vector<std::string>& CadProgIds() {
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> list = {"AutoCAD.Application", kBricsCad, kGstarCad};
+        for (int version = 14; version <= 25; ++version) list.push_back("AutoCAD.Application." + std::to_string(version));
+        list.push_back(kBuiltInDrawingProgId);
+        return list;
+    }();
+    return ids;
+}
+
+bool ConnectToCad() {
+    CadConnection.IsBricsCad = false;
+    ObjectRef app;
+    for (const std::string& progId : CadProgIds()) {
+        app = Attach(progId);
+        if (!app) continue;
+        if (progId == kBricsCad) CadConnection.IsBricsCad = true;
+        if (progId == kGstarCad) CadConnection.IsGstarCad = true;
+        break;
+    }
+    if (!app) {
+        Windows().ForceForegroundWindow(Windows().MainWindow());
+        Windows().ShowMessage("Erro: AutoCAD não encontrado!!!",
+                              "O AutoCAD deve estar aberto para que o sistema possa funcionar.");
+        return false;
+    }
+    CadConnection.AcadApp = app;
+    try {
+        ReadConnection(*app);
+    } catch (const std::exception&) {
+        ReportBusyCad();
+        return false;
+    }
+    return true;
+}
+
+ObjectRef ActiveDocument() { return GetObject(*CadConnection.AcadApp.AsObject(), "ActiveDocument"); }
+
+bool SendCadCommand(const std::string& text) {
+    if (CadConnection.MajorVersion >= 15) {
+        ActiveDocument()->Call("SendCommand", {text + "\r"});
+        return true;
+    }
+    if (CadConnection.MainWindow == 0) return false;
+    // The block holds the text, a carriage return and a NUL; a longer text
+    // would be cut into another command, so it is not sent at all.
+    constexpr size_t kBlockSize = 256;
+    if (text.size() > kBlockSize - 2) return false;
+    std::string block(kBlockSize, '\0');
+    block.replace(0, text.size() + 1, text + "\r");
+    return Windows().SendCopyData(CadConnection.MainWindow, block);
+}
+
+std::string SelectionSetName(int number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    return "SELECAO" + digits;
+}
+
+std::string RenewSelectionSetName(const std::string& previous) {
+    if (!previous.empty() && !CadConnection.IsBricsCad) {
+        try {
+            GetObject(*GetObject(*ActiveDocument(), "SelectionSets"), "Item", {previous})->Call("Delete");
+        } catch (const std::exception&) {
+        }
+    }
+    std::mt19937 random(static_cast<std::mt19937::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> draw(0, 9999);
+    int number = 0;
+    while (number == 0) number = draw(random);
+    return SelectionSetName(number);
+}
+
+std::uint32_t HandleInComingCall() { return kServerCallIsHandled; }
+
+std::uint32_t RetryRejectedCall(std::int32_t tickCount, std::uint32_t rejectType) {
+    return rejectType == kRejectRetryLater && tickCount < 7500 ? kRetryAtOnce : kCancelCall;
+}
+
+std::uint32_t MessagePending() { return kPendingMessageWaitDefProcess; }
+
+#ifndef _WIN32
+void RegisterMessageFilter() {}
+void RevokeMessageFilter() {}
+#endif
+
+}  // namespace cad

@@ -1,0 +1,133 @@
+#include "cad/drawing.h"
+
+#include "cad/connection.h"
+#include "geometry/number_text.h"
+#include "table/traverse.h"
+
+namespace cad {
+
+namespace {
+
+std::string_view TrimControls(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+    return s;
+}
+
+void SetVariable(Object& document, const char* name, const Variant& value) {
+    document.Call("SetVariable", {name, value});
+}
+
+// The drawing scale denominator kept in "USERR1", asked once per drawing.
+// False when the user gave no valid scale.
+bool EnsureDrawingScale(Object& document) {
+    if (document.Call("GetVariable", {"USERR1"}).AsDouble() != 0) return true;
+    Windows().ForceForegroundWindow(Windows().ApplicationWindow());
+    const std::string text = Windows().InputQuery("Indique a escala do desenho", "Escala 1/", "500");
+    const std::int32_t scale = geometry::ParseWholeNumber(text).value_or(0);
+    if (text.empty() || scale == 0) {
+        Windows().ShowMessage("", "Escala inválida. Desenho abortado!!!");
+        return false;
+    }
+    SetVariable(document, "USERR1", scale);
+    Windows().ForceForegroundWindow(CadConnection.MainWindow);
+    return true;
+}
+
+}  // namespace
+
+std::string EscapeAppName(std::string_view name) {
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (char c : name) {
+        switch (c) {
+            case '+': escaped += "$M"; break;
+            case '.': escaped += "$P"; break;
+            case '/': escaped += "$B"; break;
+            case '=': escaped += "$I"; break;
+            case ' ': escaped += "$E"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+ObjectRef FindLayerByName(Object& layers, const std::string& name) {
+    const std::int32_t count = layers.Get("Count").AsInteger();
+    std::int32_t index = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (layers.Call("Item", {i}).AsObject()->Get("Name").AsText() == name) {
+            index = i;
+            break;
+        }
+    }
+    return layers.Call("Item", {index}).AsObject();
+}
+
+void MakeCurrentLayer(const std::string& name, int colour) {
+    const ObjectRef document = ActiveDocument();
+    const ObjectRef layers = GetObject(*document, "Layers");
+    ObjectRef layer;
+    try {
+        layer = layers->Call("Add", {name}).AsObject();
+        layer->Put("color", static_cast<std::int32_t>(colour));
+    } catch (const AutomationError&) {  // the layer exists and the CAD will not add it
+        layer = CadConnection.IsBricsCad ? FindLayerByName(*layers, name) : layers->Call("Item", {name}).AsObject();
+    }
+    document->Put("ActiveLayer", layer);
+    SetVariable(*document, "CECOLOR", "256");
+}
+
+std::vector<double> Point3D(double x, double y, double z) { return {x, y, z}; }
+
+void AddTaggedPoint(const std::string& name, const std::string& neighbour, geometry::Extended x,
+                    geometry::Extended y) {
+    const std::string application(TrimControls(EscapeAppName(name)));
+    const ObjectRef document = ActiveDocument();
+    GetObject(*document, "RegisteredApplications")->Call("Add", {application});
+    const ObjectRef point =
+        GetObject(*document, "ModelSpace")
+            ->Call("AddPoint", {Point3D(static_cast<double>(x), static_cast<double>(y), 0)})
+            .AsObject();
+    point->Call("SetXData", {std::vector<std::int16_t>{1001, 1000, 1000}, VariantArray{application, "0.000", neighbour}});
+    point->Put("color", std::int32_t{256});
+}
+
+void DrawTraverse(const table::StringGrid& grid) {
+    if (grid.RowCount() < 3) return;
+    if (!ConnectToCad()) return;
+    Windows().MinimizeApplication();
+    Windows().ForceForegroundWindow(CadConnection.MainWindow);
+
+    const ObjectRef document = ActiveDocument();
+    const std::vector<double> start =
+        GetObject(*document, "Utility")->Call("GetPoint", {Omitted{}, "Selecione o Ponto do Início da Quorvel"}).AsDoubles();
+    if (start.size() < 2) throw AutomationError("GetPoint gave no point");
+    const double x0 = start[0];
+    const double y0 = start[1];
+    if (!EnsureDrawingScale(*document)) return;
+    Windows().RepaintMainWindow();
+
+    const int lastLeg = grid.RowCount() - 2;
+    std::vector<double> vertices(2 * static_cast<size_t>(lastLeg + 1));
+    vertices[0] = x0;
+    vertices[1] = y0;
+    MakeCurrentLayer("Pontos", 1);
+    AddTaggedPoint("0", "Início", x0, y0);
+    for (int row = 1; row <= lastLeg; ++row) {
+        const geometry::Extended east = geometry::ParseNumber(grid.Cell(table::kEast, row));
+        const geometry::Extended north = geometry::ParseNumber(grid.Cell(table::kNorth, row));
+        const size_t at = 2 * static_cast<size_t>(row);
+        vertices[at] = static_cast<double>(x0 + east);
+        vertices[at + 1] = static_cast<double>(y0 + north);
+        AddTaggedPoint(grid.Cell(table::kPoint, row), grid.Cell(table::kNeighbour, row), vertices[at], vertices[at + 1]);
+    }
+    MakeCurrentLayer("AREA DA TABELA", 7);
+    GetObject(*document, "ModelSpace")->Call("AddLightWeightPolyline", {vertices});
+    SetVariable(*document, "PDMODE", std::int32_t{34});
+    SetVariable(*document, "PDSIZE", std::int32_t{1});
+    SendCadCommand("_.estilos");
+    SendCadCommand("_.rotular  N 1  ");
+}
+
+}  // namespace cad

@@ -1,0 +1,128 @@
+#include "cad/polyline_import.h"
+
+#include "cad/connection.h"
+#include "cad/window_system.h"
+#include "geometry/directions.h"
+#include "geometry/field_format.h"
+#include "geometry/number_text.h"
+#include "geometry/sexagesimal.h"
+#include "table/traverse.h"
+
+namespace cad {
+
+Variant TempSelectionSet;
+
+namespace {
+
+using geometry::Extended;
+
+ObjectRef SelectionSets() { return GetObject(*ActiveDocument(), "SelectionSets"); }
+
+// The first object picked, or null when there is none to be had.
+ObjectRef FirstPickedObject() {
+    try {
+        return SelectionSets()->Call("Item", {"TEMP"}).AsObject()->Call("Item", {std::int32_t{0}}).AsObject();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// The coordinate values in the CAD's order, up to the first that cannot be
+// read as a real. Any number of them: a long polyline is read whole.
+std::vector<double> CoordinateValues(const Variant& coordinates) {
+    if (const auto* doubles = std::get_if<std::vector<double>>(&coordinates.value)) return *doubles;
+    std::vector<double> values;
+    if (const auto* elements = std::get_if<VariantArray>(&coordinates.value)) {
+        for (const Variant& element : *elements) {
+            try {
+                values.push_back(element.AsDouble());
+            } catch (const AutomationError&) {
+                break;
+            }
+        }
+    }
+    return values;
+}
+
+// Half the count, an exact half going to the even neighbour.
+size_t VertexCount(size_t values) {
+    const size_t half = values / 2;
+    return values % 2 == 1 && half % 2 == 1 ? half + 1 : half;
+}
+
+std::string TrimBlanks(std::string s) {
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
+    size_t first = 0;
+    while (first < s.size() && static_cast<unsigned char>(s[first]) <= 32) ++first;
+    return s.substr(first);
+}
+
+std::string FieldOf(Extended value, int width, int alignment, int decimals) {
+    return geometry::FormatField(geometry::FormatGeneral(value), width, alignment, decimals);
+}
+
+Extended CellNumber(const table::StringGrid& grid, int col, int row) { return geometry::ParseNumber(grid.Cell(col, row)); }
+
+}  // namespace
+
+void SelectAreaInCad() {
+    if (!ConnectToCad()) return;
+    const ObjectRef sets = SelectionSets();
+    try {
+        sets->Call("Add", {"TEMP"});
+    } catch (const AutomationError&) {  // the set exists already
+    }
+    TempSelectionSet = sets->Call("Item", {"TEMP"});
+    TempSelectionSet.AsObject()->Call("Clear");
+    Windows().ForceForegroundWindow(CadConnection.MainWindow);
+    TempSelectionSet.AsObject()->Call("SelectOnScreen");
+    Windows().RestoreApplication();
+    Windows().ForceForegroundWindow(Windows().ApplicationWindow());
+}
+
+void FillTableFromPolyline(table::StringGrid& grid) {
+    const ObjectRef picked = FirstPickedObject();
+    if (!picked) return;
+    const std::vector<double> values = CoordinateValues(picked->Get("Coordinates"));
+    const size_t vertices = VertexCount(values.size());
+    auto value = [&](size_t i) { return i < values.size() ? static_cast<Extended>(values[i]) : Extended{0}; };
+
+    table::ClearCellsFrom(grid, 0, 1);
+    const int n = static_cast<int>(vertices);
+    grid.SetRowCount(n + 2);  // the header, a row per vertex and the entry row
+    for (int k = 0; k < n; ++k) {
+        grid.SetCell(table::kEast, k + 1, TrimBlanks(FieldOf(value(2 * k), 15, 1, 4)));
+        grid.SetCell(table::kNorth, k + 1, TrimBlanks(FieldOf(value(2 * k + 1), 15, 1, 4)));
+    }
+    if (n >= 1) {
+        const Extended east1 = CellNumber(grid, table::kEast, 1);
+        const Extended north1 = CellNumber(grid, table::kNorth, 1);
+        for (int row = 1; row <= n; ++row) {
+            grid.SetCell(table::kEast, row, FieldOf(CellNumber(grid, table::kEast, row) - east1, 12, 0, 3));
+            grid.SetCell(table::kNorth, row, FieldOf(CellNumber(grid, table::kNorth, row) - north1, 12, 0, 3));
+        }
+    }
+    for (int row = 2; row <= n; ++row) {
+        const Extended northP = CellNumber(grid, table::kNorth, row - 1);
+        const Extended eastP = CellNumber(grid, table::kEast, row - 1);
+        const Extended northQ = CellNumber(grid, table::kNorth, row);
+        const Extended eastQ = CellNumber(grid, table::kEast, row);
+        grid.SetCell(table::kDistance, row, FieldOf(geometry::DistanceBetween(northP, eastP, northQ, eastQ), 12, 0, 3));
+        const Extended azimuth = geometry::AzimuthBetween(northP, eastP, northQ, eastQ);
+        grid.SetCell(table::kAzimuth, row, geometry::DegreesToDms(4, azimuth));
+        grid.SetCell(table::kBearing, row, geometry::AzimuthToBearing(azimuth));
+    }
+    table::RemoveTableRow(grid, 1);
+}
+
+void ImportPolyline(table::StringGrid& grid) {
+    try {
+        SelectAreaInCad();
+    } catch (const std::exception&) {
+        SelectAreaInCad();  // once more, with a fresh connection; a second failure ends here
+    }
+    FillTableFromPolyline(grid);
+    table::RecalculateTable(grid);
+}
+
+}  // namespace cad
