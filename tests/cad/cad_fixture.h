@@ -1,0 +1,173 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/automation.h"
+#include "cad/builtin/drawing_model.h"
+#include "cad/connection.h"
+#include "cad/polyline_import.h"
+#include "cad/running_objects.h"
+#include "cad/window_system.h"
+
+namespace cad::testing_support {
+
+// The window system as a test scripts it: messages and dialogs are recorded,
+// the scale dialog answers from a queue (nothing queued: Cancel).
+class ScriptedWindows : public WindowSystem {
+public:
+    static constexpr WindowHandle kApplication = 1;
+    static constexpr WindowHandle kMain = 2;
+    static constexpr WindowHandle kCad = 3;
+
+    std::vector<std::string> messages;  // "title|text"
+    std::vector<std::string> events;
+    std::deque<std::string> scaleAnswers;
+    std::string cadCaption = "Quorvel Desenho";
+    std::vector<std::string> copyDataSent;
+
+    WindowHandle ApplicationWindow() override { return kApplication; }
+    WindowHandle MainWindow() override { return kMain; }
+    void ShowMessage(const std::string& title, const std::string& text) override { messages.push_back(title + "|" + text); }
+    std::string InputQuery(const std::string& title, const std::string& label, const std::string& proposed) override {
+        events.push_back("InputQuery " + title + "|" + label + "|" + proposed);
+        if (scaleAnswers.empty()) return proposed;
+        std::string answer = scaleAnswers.front();
+        scaleAnswers.pop_front();
+        return answer;
+    }
+    void MinimizeApplication() override { events.push_back("Minimize"); }
+    void RestoreApplication() override { events.push_back("Restore"); }
+    void RepaintMainWindow() override { events.push_back("Repaint"); }
+    bool ForceForegroundWindow(WindowHandle window) override {
+        events.push_back("Foreground " + std::to_string(window));
+        return true;
+    }
+    WindowHandle FindWindowByTitle(const std::string& title) override { return title == cadCaption ? kCad : 0; }
+    bool SendCopyData(WindowHandle, const std::string& block) override {
+        copyDataSent.push_back(block);
+        return true;
+    }
+};
+
+// The user's answers to the drawing's picks.
+class ScriptedPicker : public builtin::Picker {
+public:
+    std::deque<std::optional<std::array<double, 3>>> points;
+    std::deque<std::vector<builtin::EntityRef>> selections;
+
+    std::optional<std::array<double, 3>> GetPoint(const std::string&) override {
+        if (points.empty()) return std::nullopt;
+        auto point = points.front();
+        points.pop_front();
+        return point;
+    }
+    std::vector<builtin::EntityRef> SelectOnScreen(const builtin::Drawing&) override {
+        if (selections.empty()) return {};
+        auto picked = selections.front();
+        selections.pop_front();
+        return picked;
+    }
+};
+
+// An automation object that logs every call made through it (and through the
+// objects it hands out) and fails the calls a rule names.
+class RecordingObject : public Object, public std::enable_shared_from_this<RecordingObject> {
+public:
+    struct Log {
+        std::vector<std::string> calls;  // "Get Version", "Call GetVariable(USERR1)", "Put color"
+        // Called with each call's text and how often it was made before; true fails it.
+        std::function<bool(const std::string&, int)> fail;
+        std::map<std::string, int> counts;
+    };
+
+    RecordingObject(ObjectRef inner, std::shared_ptr<Log> log) : inner_(std::move(inner)), log_(std::move(log)) {}
+    const ObjectRef& Inner() const { return inner_; }
+
+    Variant Get(std::string_view member, const Arguments& arguments) override {
+        Record("Get", member, arguments);
+        return Wrap(inner_->Get(member, Unwrap(arguments)));
+    }
+    void Put(std::string_view member, const Variant& value) override {
+        Record("Put", member, {});
+        inner_->Put(member, Unwrap({value})[0]);
+    }
+    Variant Call(std::string_view member, const Arguments& arguments) override {
+        Record("Call", member, arguments);
+        return Wrap(inner_->Call(member, Unwrap(arguments)));
+    }
+
+private:
+    void Record(const char* kind, std::string_view member, const Arguments& arguments) {
+        std::string text = std::string(kind) + " " + std::string(member);
+        if (!arguments.empty() && std::holds_alternative<std::string>(arguments[0].value)) {
+            text += "(" + std::get<std::string>(arguments[0].value) + ")";
+        }
+        log_->calls.push_back(text);
+        const int before = log_->counts[text]++;
+        if (log_->fail && log_->fail(text, before)) throw AutomationError("injected failure: " + text);
+    }
+    Variant Wrap(Variant v) const {
+        if (auto* object = std::get_if<ObjectRef>(&v.value); object != nullptr && *object) {
+            return ObjectRef(std::make_shared<RecordingObject>(*object, log_));
+        }
+        return v;
+    }
+    static Arguments Unwrap(Arguments arguments) {
+        for (Variant& argument : arguments) {
+            if (auto* object = std::get_if<ObjectRef>(&argument.value)) {
+                if (auto* recording = dynamic_cast<RecordingObject*>(object->get())) argument = recording->Inner();
+            }
+        }
+        return arguments;
+    }
+
+    ObjectRef inner_;
+    std::shared_ptr<Log> log_;
+};
+
+// The built-in drawing registered under an identifier, the scripted window
+// system and picker in place, and a fresh connection record.
+class CadFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_shared<builtin::Application>();
+        app->picker = &picker;
+        app->drawings.push_back(builtin::NewDrawing("Desenho1.dwg"));
+        app->active = app->drawings.back();
+        log = std::make_shared<RecordingObject::Log>();
+        SetWindowSystem(&windows);
+        CadConnection = {};
+        TempSelectionSet = {};
+    }
+    void TearDown() override {
+        for (const std::string& id : CadProgIds()) RunningObjects::Instance().Revoke(id);
+        SetWindowSystem(nullptr);
+        CadConnection = {};
+        TempSelectionSet = {};
+    }
+
+    void Register(const std::string& progId = kBuiltInDrawingProgId) {
+        RunningObjects::Instance().Register(progId, std::make_shared<RecordingObject>(builtin::AutomationObject(app), log));
+    }
+    builtin::Drawing& Drawing() { return *app->active; }
+    // The calls made, from the first one naming `from` on.
+    std::vector<std::string> CallsNamed(const std::string& part) const {
+        std::vector<std::string> found;
+        for (const std::string& call : log->calls) {
+            if (call.find(part) != std::string::npos) found.push_back(call);
+        }
+        return found;
+    }
+
+    builtin::ApplicationRef app;
+    ScriptedPicker picker;
+    ScriptedWindows windows;
+    std::shared_ptr<RecordingObject::Log> log;
+};
+
+}  // namespace cad::testing_support
