@@ -21,6 +21,9 @@
 #include "app/file_version.h"
 #include "app/grid_model.h"
 #include "app/uLog.h"
+#include "cad/connection.h"
+#include "cad/drawing.h"
+#include "cad/polyline_import.h"
 #include "table/text_exchange.h"
 
 namespace {
@@ -81,6 +84,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseT
     SetTabOrder();
     ConnectHandlers();
     qApp->installEventFilter(this);  // key preview: the window sees every key before its controls
+    cad::SetWindowSystem(&windows_);
+    cad::RegisterMessageFilter();
 
     auto* client = new QWidget(this);
     auto* layout = new QHBoxLayout(client);
@@ -96,6 +101,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseT
 }
 
 TForm1::~TForm1() {
+    cad::RevokeMessageFilter();
+    cad::SetWindowSystem(nullptr);
     qApp->removeEventFilter(this);
     sg1->setModel(nullptr);  // the grid's cells go before the widgets that show them
 }
@@ -189,6 +196,8 @@ void TForm1::ConnectHandlers() {
     connect(btnAltera, &QPushButton::clicked, this, Guarded(this, [this] { btnAlteraClick(); }));
     connect(btnApaga, &QPushButton::clicked, this, Guarded(this, [this] { btnApagaClick(); }));
     connect(Button5, &QPushButton::clicked, this, Guarded(this, [this] { Button5Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guarded(this, [this] { Button3Click(); }));
+    connect(Button6, &QPushButton::clicked, this, Guarded(this, [this] { Button6Click(); }));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, [this] { Button2Click(); }));
     connect(Button1, &QPushButton::clicked, this, Guarded(this, [this] { Button1Click(); }));
     connect(Button4, &QPushButton::clicked, this, Guarded(this, [this] { Button4Click(); }));
@@ -300,6 +309,17 @@ void TForm1::Button2Click() {
     {
         StringGridModel::Change change(*model_);
         table::ClearRowsFrom(grid_, 1);
+    }
+    KeepSelectionAfterShrinking(previous);
+}
+
+void TForm1::Button3Click() { cad::DrawTraverse(grid_); }
+
+void TForm1::Button6Click() {
+    const int previous = SelectedRow();
+    {
+        StringGridModel::Change change(*model_);
+        cad::ImportPolyline(grid_);
     }
     KeepSelectionAfterShrinking(previous);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/qt_window_system.h"
 #include "table/string_grid.h"
 #include "table/traverse.h"
 
@@ -73,7 +74,9 @@ public:
     void Button1Click();
     void Button2Click();
     void Button4Click();
+    void Button3Click();
     void Button5Click();
+    void Button6Click();
     void Button7Click();
     void Histrico1Click();
     void rgTipoClick();
@@ -109,6 +112,7 @@ private:
 
     table::StringGrid grid_;
     StringGridModel* model_;
+    QtWindowSystem windows_{this};
     TaLog* aLog_ = nullptr;
     bool shown_ = false;
     bool selectingQuietly_ = false;

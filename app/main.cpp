@@ -4,6 +4,8 @@
 #include "app/Unit1.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
+#include "cad/connection.h"
+#include "cad/polyline_import.h"
 
 int main(int argc, char** argv) {
     // The platform's modules start here; the error reporter is the wrapper
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
     form1.SetHistoryDialog(&aLog);
 
     form1.show();
-    return application.exec();
+    const int result = application.exec();
+
     // Shutdown: the CAD references go first, then the windows (in reverse
-    // order of creation), then COM on Windows.
+    // order of creation, the main window revoking the message filter), then
+    // COM on Windows.
+    cad::CadConnection = {};
+    cad::TempSelectionSet = {};
+    return result;
 }
