@@ -116,9 +116,7 @@ public:
         if (!SameMember(member, "Add")) UnknownMember(member);
         const std::string name = Argument(arguments, 0).AsText();
         if (!IsValidApplicationName(name)) Fail("Invalid application name: " + name);
-        const auto& apps = drawing_->applications;
-        const bool known = std::any_of(apps.begin(), apps.end(), [&](const std::string& a) { return SameName(a, name); });
-        if (!known) drawing_->applications.push_back(name);
+        AddApplication(*drawing_, name);
         return name;
     }
 
@@ -173,10 +171,7 @@ private:
         }
         if ((*codes)[0] != 1001) Fail("Invalid argument: extended data must begin with an application name");
         const std::string application = (*values)[0].AsText();
-        const auto& apps = drawing_->applications;
-        if (std::none_of(apps.begin(), apps.end(), [&](const std::string& a) { return SameName(a, application); })) {
-            Fail("Application not registered: " + application);
-        }
+        if (!HasApplication(*drawing_, application)) Fail("Application not registered: " + application);
         // The block of this application replaces the one it had.
         std::vector<XData> kept;
         for (size_t i = 0; i < entity_->xdata.size();) {
@@ -466,8 +461,16 @@ DrawingRef NewDrawing(const std::string& name) {
                           {"VSMIN", std::vector<double>{-1e20, -1e20, 0}}};
     drawing->layers.push_back(std::make_shared<Layer>(Layer{"0", 7}));
     drawing->activeLayer = drawing->layers.front();
-    drawing->applications.push_back("ACAD");
+    AddApplication(*drawing, "ACAD");
     return drawing;
+}
+
+bool HasApplication(const Drawing& drawing, const std::string& name) {
+    return drawing.applicationKeys.count(Upper(name)) > 0;
+}
+
+void AddApplication(Drawing& drawing, const std::string& name) {
+    if (drawing.applicationKeys.insert(Upper(name)).second) drawing.applications.push_back(name);
 }
 
 ObjectRef AutomationObject(const ApplicationRef& application) {

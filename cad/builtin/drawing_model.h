@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ struct Drawing {
     std::map<std::string, Variant> variables;       // system variables, names in capitals
     std::vector<LayerRef> layers;                   // "0" first
     LayerRef activeLayer;
-    std::vector<std::string> applications;         // registered, "ACAD" first
+    std::vector<std::string> applications;         // registered, "ACAD" first, in order
+    std::set<std::string> applicationKeys;         // the same in capitals, for lookup
     std::vector<EntityRef> entities;               // model space, in order of creation
     std::map<std::string, std::vector<EntityRef>> selectionSets;
     std::vector<std::string> commands;             // command lines sent, as sent
@@ -51,6 +53,10 @@ using DrawingRef = std::shared_ptr<Drawing>;
 
 // A new, empty drawing as a CAD starts one.
 DrawingRef NewDrawing(const std::string& name);
+
+// Registered-application names are compared without regard to case.
+bool HasApplication(const Drawing& drawing, const std::string& name);
+void AddApplication(Drawing& drawing, const std::string& name);
 
 // What the user answers when the drawing asks for input.
 class Picker {

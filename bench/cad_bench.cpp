@@ -1,0 +1,154 @@
+// The CAD link against the built-in drawing's model: drawing a traverse of
+// 5,000 legs and importing a polyline of 50,000 vertices, and the automation
+// calls a drawn leg costs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cad/builtin/drawing_model.h"
+#include "cad/connection.h"
+#include "cad/drawing.h"
+#include "cad/polyline_import.h"
+#include "cad/running_objects.h"
+#include "cad/window_system.h"
+#include "table/traverse.h"
+
+namespace {
+
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+class QuietWindows : public cad::WindowSystem {
+public:
+    cad::WindowHandle ApplicationWindow() override { return 1; }
+    cad::WindowHandle MainWindow() override { return 1; }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    std::string InputQuery(const std::string&, const std::string&, const std::string& proposed) override { return proposed; }
+    void MinimizeApplication() override {}
+    void RestoreApplication() override {}
+    void RepaintMainWindow() override {}
+    bool ForceForegroundWindow(cad::WindowHandle) override { return true; }
+    cad::WindowHandle FindWindowByTitle(const std::string&) override { return 0; }
+    bool SendCopyData(cad::WindowHandle, const std::string&) override { return false; }
+};
+
+class FixedPicks : public cad::builtin::Picker {
+public:
+    std::vector<cad::builtin::EntityRef> selection;
+    std::optional<std::array<double, 3>> GetPoint(const std::string&) override { return std::array<double, 3>{1000, 2000, 0}; }
+    std::vector<cad::builtin::EntityRef> SelectOnScreen(const cad::builtin::Drawing&) override { return selection; }
+};
+
+// Counts the automation calls made through it and the objects it hands out.
+class CountingObject : public cad::Object {
+public:
+    CountingObject(cad::ObjectRef inner, long* calls) : inner_(std::move(inner)), calls_(calls) {}
+    cad::Variant Get(std::string_view member, const cad::Arguments& arguments) override {
+        ++*calls_;
+        return Wrap(inner_->Get(member, Unwrap(arguments)));
+    }
+    void Put(std::string_view member, const cad::Variant& value) override {
+        ++*calls_;
+        inner_->Put(member, Unwrap({value})[0]);
+    }
+    cad::Variant Call(std::string_view member, const cad::Arguments& arguments) override {
+        ++*calls_;
+        return Wrap(inner_->Call(member, Unwrap(arguments)));
+    }
+
+private:
+    cad::Variant Wrap(cad::Variant v) const {
+        if (auto* object = std::get_if<cad::ObjectRef>(&v.value); object != nullptr && *object) {
+            return cad::ObjectRef(std::make_shared<CountingObject>(*object, calls_));
+        }
+        return v;
+    }
+    static cad::Arguments Unwrap(cad::Arguments arguments) {
+        for (cad::Variant& argument : arguments) {
+            if (auto* object = std::get_if<cad::ObjectRef>(&argument.value)) {
+                if (auto* counting = dynamic_cast<CountingObject*>(object->get())) argument = counting->inner_;
+            }
+        }
+        return arguments;
+    }
+    cad::ObjectRef inner_;
+    long* calls_;
+};
+
+struct BuiltInCad {
+    QuietWindows windows;
+    FixedPicks picks;
+    cad::builtin::ApplicationRef app = std::make_shared<cad::builtin::Application>();
+    long calls = 0;
+
+    BuiltInCad() {
+        cad::SetWindowSystem(&windows);
+        app->picker = &picks;
+        NewDrawing();
+        cad::RunningObjects::Instance().Register(
+            cad::kBuiltInDrawingProgId, std::make_shared<CountingObject>(cad::builtin::AutomationObject(app), &calls));
+    }
+    ~BuiltInCad() {
+        cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId);
+        cad::SetWindowSystem(nullptr);
+    }
+    void NewDrawing() {
+        app->drawings = {cad::builtin::NewDrawing("Desenho1.dwg")};
+        app->active = app->drawings.back();
+        app->active->variables["USERR1"] = 500.0;  // no scale dialog
+    }
+};
+
+table::StringGrid TableOfLegs(int legs) {
+    table::StringGrid grid = table::NewTraverseTable();
+    for (int i = 0; i < legs; ++i) {
+        table::EntryPanel panel;
+        panel.rgTipo = 1;
+        panel.edPonto = "P" + std::to_string(i + 1);
+        panel.Edit2 = std::to_string((i * 37) % 360) + ".2515";
+        panel.Edit1 = std::to_string(10 + i % 90) + ".375";
+        panel.edConfrontante = "Lote " + std::to_string(i % 50);
+        table::AddLeg(grid, panel);
+    }
+    return grid;
+}
+
+void BM_DrawTraverse5000Legs(benchmark::State& state) {
+    constexpr int kLegs = 5'000;
+    BuiltInCad cad;
+    const table::StringGrid grid = TableOfLegs(kLegs);
+    long callsPerRun = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cad.NewDrawing();
+        cad.calls = 0;
+        state.ResumeTiming();
+        cad::DrawTraverse(grid);
+        callsPerRun = cad.calls;
+    }
+    state.counters["calls_per_leg"] = static_cast<double>(callsPerRun) / kLegs;
+}
+BENCHMARK(BM_DrawTraverse5000Legs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_ImportPolyline50000Vertices(benchmark::State& state) {
+    BuiltInCad cad;
+    auto outline = std::make_shared<cad::builtin::Entity>();
+    outline->kind = cad::builtin::EntityKind::LightweightPolyline;
+    for (int i = 0; i < 50'000; ++i) {
+        outline->coordinates.push_back(1000.0 + 37.25 * (i % 7));
+        outline->coordinates.push_back(2000.0 + 12.5 * i);
+    }
+    cad.app->active->entities.push_back(outline);
+    cad.picks.selection = {outline};
+    for (auto _ : state) {
+        table::StringGrid grid = table::NewTraverseTable();
+        cad::ImportPolyline(grid);
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+}
+BENCHMARK(BM_ImportPolyline50000Vertices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+}  // namespace
+
+BENCHMARK_MAIN();
