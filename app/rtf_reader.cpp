@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "cad/builtin/code_page_1252.h"
+
 namespace rtf {
 
 std::string Paragraph::Text() const {
@@ -24,33 +26,8 @@ std::string Cell::Text() const {
 
 namespace {
 
-// Code page 1252 from 0x80 to 0x9F; the rest of the page is Latin-1.
-constexpr char32_t kCp1252From80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t FromCp1252(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? kCp1252From80[byte - 0x80] : byte;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using text_encoding::AppendUtf8;
+using text_encoding::FromCp1252;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -256,7 +233,7 @@ void Reader::Character(char32_t c) {
         --fallbackToSkip_;
         return;
     }
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c == 0) c = 0xFFFD;
     switch (state_.destination) {
         case Destination::Skipped:
             return;

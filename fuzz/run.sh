@@ -12,13 +12,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build"
 
 for target in fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field \
-    fuzz_paste_table fuzz_rtf_reader; do
+    fuzz_paste_table fuzz_rtf_reader fuzz_dxf_reader; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     dictionary="$root/fuzz/numbers.dict"
     if [[ $target == fuzz_rtf_reader ]]; then
         dictionary="$root/fuzz/rtf.dict"
         cp -n "$root/app/resources/history.rtf" "$corpus/"  # a seed to mutate
+    fi
+    if [[ $target == fuzz_dxf_reader ]]; then
+        dictionary="$root/fuzz/dxf.dict"
     fi
     echo "== $target: ${seconds}s"
     (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -dict="$dictionary" \

@@ -12,6 +12,7 @@ packages=(
     qt6-base-dev fonts-liberation2        # the window, and the font that stands in for MS Sans Serif
     fonts-crosextra-carlito               # drawn for Calibri, the history document's font
     xvfb xauth imagemagick                # real windows and screenshots
+    libdxflib-dev python3-ezdxf           # DXF, and an independent reader of it for the tests
 )
 test_locale=pt_BR.UTF-8
 

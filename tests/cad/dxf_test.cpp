@@ -1,0 +1,206 @@
+#include "cad/builtin/dxf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cad/drawing.h"
+#include "cad/polyline_import.h"
+#include "table/traverse.h"
+#include "tests/cad/cad_fixture.h"
+
+namespace cad::builtin {
+namespace {
+
+using testing_support::CadFixture;
+
+// What ezdxf, an independent implementation, reports of a file: one fact a line.
+std::vector<std::string> PeerRead(const std::string& path) {
+    const std::string command = "/usr/bin/python3 '" EZDXF_PEER "' read '" + path + "' 2>&1";
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return lines;
+    char buffer[4096];
+    std::string current;
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        current += buffer;
+        if (!current.empty() && current.back() == '\n') {
+            current.pop_back();
+            lines.push_back(current);
+            current.clear();
+        }
+    }
+    pclose(pipe);
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class DxfTest : public CadFixture {
+protected:
+    void SetUp() override {
+        CadFixture::SetUp();
+        directory = std::filesystem::temp_directory_path() /
+                    ("quorvel_dxf_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(directory);
+        CadFixture::TearDown();
+    }
+    std::string PathOf(const std::string& name) const { return (directory / name).string(); }
+
+    // A traverse drawn by the program's own drawing code.
+    void DrawSampleTraverse() {
+        Register();
+        picker.points.push_back(std::array<double, 3>{1000, 2000, 0});
+        Drawing().variables["USERR1"] = 500.0;
+        table::StringGrid grid = table::NewTraverseTable();
+        grid.SetRowCount(4);
+        const char* legs[][4] = {{"1", "30", "40", "Rua São João ★"}, {"P 2.1", "30", "100", "Lote Ação"}};
+        for (int i = 0; i < 2; ++i) {
+            grid.SetCell(table::kPoint, i + 1, legs[i][0]);
+            grid.SetCell(table::kEast, i + 1, legs[i][1]);
+            grid.SetCell(table::kNorth, i + 1, legs[i][2]);
+            grid.SetCell(table::kNeighbour, i + 1, legs[i][3]);
+        }
+        DrawTraverse(grid);
+    }
+
+    std::filesystem::path directory;
+};
+
+TEST_F(DxfTest, ADrawnTraverseAsEzdxfReadsIt) {
+    DrawSampleTraverse();
+    const std::string path = PathOf("traverse.dxf");
+    SaveDxf(Drawing(), path);
+    const std::vector<std::string> facts = PeerRead(path);
+    ASSERT_FALSE(facts.empty());
+    EXPECT_TRUE(Has(facts, "audit_errors=0")) << facts[0];
+    EXPECT_TRUE(Has(facts, "dxfversion=AC1015"));
+    EXPECT_TRUE(Has(facts, "header $USERR1=500.0"));
+    EXPECT_TRUE(Has(facts, "header $PDMODE=34"));
+    EXPECT_TRUE(Has(facts, "header $PDSIZE=1.0"));
+    EXPECT_TRUE(Has(facts, "header $CECOLOR=256"));
+    EXPECT_TRUE(Has(facts, "header $DWGCODEPAGE=ANSI_1252"));
+    EXPECT_TRUE(Has(facts, "layer Pontos=1"));
+    EXPECT_TRUE(Has(facts, "layer AREA DA TABELA=7"));
+    for (const char* appid : {"appid ACAD", "appid 0", "appid 1", "appid P$E2$P1"}) EXPECT_TRUE(Has(facts, appid)) << appid;
+    EXPECT_TRUE(Has(facts, "point Pontos 1000.0 2000.0 256 0|0.000|Início"));
+    // ezdxf hands extended data over as written: the star beyond code page 1252 as its escape.
+    EXPECT_TRUE(Has(facts, "point Pontos 1030.0 2040.0 256 1|0.000|Rua São João \\U+2605"));
+    EXPECT_TRUE(Has(facts, "point Pontos 1030.0 2100.0 256 P$E2$P1|0.000|Lote Ação"));
+    EXPECT_TRUE(Has(facts, "lwpolyline AREA DA TABELA 1000.0 2000.0,1030.0 2040.0,1030.0 2100.0"));
+}
+
+TEST_F(DxfTest, SavedAndOpenedAgainTheDrawingIsTheSame) {
+    DrawSampleTraverse();
+    const std::string path = PathOf("again.dxf");
+    SaveDxf(Drawing(), path);
+    const DxfContents opened = OpenDxf(path);
+    const builtin::Drawing& again = *opened.drawing;
+    EXPECT_EQ(again.name, "again.dxf");
+    EXPECT_EQ(again.variables.at("USERR1").AsDouble(), 500.0);
+    EXPECT_EQ(again.variables.at("PDMODE").AsInteger(), 34);
+    EXPECT_EQ(again.variables.at("CECOLOR").AsText(), "BYLAYER");
+    ASSERT_EQ(again.entities.size(), Drawing().entities.size());
+    for (size_t i = 0; i < again.entities.size(); ++i) {
+        EXPECT_EQ(again.entities[i]->coordinates, Drawing().entities[i]->coordinates) << i;
+        EXPECT_EQ(again.entities[i]->layer, Drawing().entities[i]->layer) << i;
+        ASSERT_EQ(again.entities[i]->xdata.size(), Drawing().entities[i]->xdata.size()) << i;
+        for (size_t k = 0; k < again.entities[i]->xdata.size(); ++k) {
+            EXPECT_EQ(again.entities[i]->xdata[k].value.AsText(), Drawing().entities[i]->xdata[k].value.AsText());
+        }
+    }
+    EXPECT_TRUE(HasApplication(again, "P$E2$P1"));
+    EXPECT_TRUE(opened.skipped.empty());
+}
+
+class EzdxfFiles : public DxfTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EzdxfFiles, OpenAndFillTheTableFromTheirPolyline) {
+    const std::string command = "/usr/bin/python3 '" EZDXF_PEER "' write '" + directory.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const DxfContents opened = OpenDxf(PathOf(std::string("ezdxf_") + GetParam() + ".dxf"));
+    EXPECT_EQ(opened.drawing->variables.at("USERR1").AsDouble(), 250.0);
+    EXPECT_EQ(opened.skipped.at("LINE"), 1);
+    EXPECT_EQ(opened.skipped.at("CIRCLE"), 1);
+    EntityRef outline;
+    EntityRef point;
+    for (const EntityRef& entity : opened.drawing->entities) {
+        if (entity->kind == EntityKind::LightweightPolyline && !outline) outline = entity;
+        if (entity->kind == EntityKind::Point) point = entity;
+    }
+    ASSERT_TRUE(outline && point);
+    EXPECT_EQ(outline->layer, "Área");
+    ASSERT_EQ(point->xdata.size(), 3u);
+    EXPECT_EQ(point->xdata[2].value.AsText(), "Rua São João ★");
+
+    app->drawings = {opened.drawing};
+    app->active = opened.drawing;
+    Register();
+    picker.selections.push_back({outline});
+    table::StringGrid grid = table::NewTraverseTable();
+    ImportPolyline(grid);
+    ASSERT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Cell(table::kDistance, 1), "50.000");
+    EXPECT_EQ(grid.Cell(table::kBearing, 1), "36.5212NE");
+    EXPECT_EQ(grid.Cell(table::kNorth, 2), "100.000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EzdxfFiles, ::testing::Values("R12", "R2000", "R2013"));
+
+TEST_F(DxfTest, WhatIsNotDxfIsRefusedWithAMessage) {
+    DrawSampleTraverse();
+    const std::string good = PathOf("good.dxf");
+    SaveDxf(Drawing(), good);
+    std::ifstream in(good, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string whole = content.str();
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty.dxf", ""},
+        {"text.dxf", "Ponto\tDistancia\r\n1\t10\r\n"},
+        {"truncated.dxf", whole.substr(0, whole.size() / 2)},
+        {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage"}};
+    for (const auto& [name, text] : cases) {
+        std::ofstream(PathOf(name), std::ios::binary) << text;
+        try {
+            OpenDxf(PathOf(name));
+            ADD_FAILURE() << name << " was read";
+        } catch (const DxfError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("Arquivo DXF inválido: ", 0), 0u) << error.what();
+        }
+    }
+    EXPECT_THROW(OpenDxf(PathOf("missing.dxf")), DxfError);
+}
+
+TEST_F(DxfTest, AFailedSaveLeavesThePreviousFile) {
+    DrawSampleTraverse();
+    EXPECT_THROW(SaveDxf(Drawing(), PathOf("no/such/folder/file.dxf")), DxfError);
+    const std::string path = PathOf("kept.dxf");
+    std::ofstream(path) << "previous";
+    std::filesystem::create_directory(path + ".partial");  // the temporary file cannot be made
+    EXPECT_THROW(SaveDxf(Drawing(), path), DxfError);
+    std::ifstream kept(path);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "previous");
+}
+
+TEST(DxfText, CodePage1252AndUnicodeEscapes) {
+    EXPECT_EQ(Utf8ToDxfText("Início €"), "In\xed" "cio \x80");
+    EXPECT_EQ(Utf8ToDxfText("★ ok"), "\\U+2605 ok");
+    EXPECT_EQ(DxfTextToUtf8("In\xed" "cio \x80 \\U+2605", false), "Início € ★");
+    EXPECT_EQ(DxfTextToUtf8("Início \\U+2605", true), "Início ★");
+    EXPECT_EQ(DxfTextToUtf8("\\U+12", false), "\\U+12");  // not an escape
+}
+
+}  // namespace
+}  // namespace cad::builtin
