@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "app/drawing_window.h"
 #include "app/error_reporter.h"
 #include "app/file_version.h"
 #include "app/grid_model.h"
@@ -101,6 +102,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseT
 }
 
 TForm1::~TForm1() {
+    delete drawing_;
     cad::RevokeMessageFilter();
     cad::SetWindowSystem(nullptr);
     qApp->removeEventFilter(this);
@@ -156,6 +158,12 @@ void TForm1::CreateControls() {
     Button4 = PlaceButton(GroupBox1, "Button4", 16, 428, 300, QStringLiteral("Recalcular Tabela"));
     Button7 = PlaceButton(GroupBox1, "Button7", 128, 455, 75, QStringLiteral("Sair"));
 
+    Desenho1 = menuBar()->addMenu(QStringLiteral("Desenho"));
+    Desenho1->setObjectName(QStringLiteral("Desenho1"));
+    NovoDesenho1 = Desenho1->addAction(QStringLiteral("Novo Desenho"));
+    AbrirDxf1 = Desenho1->addAction(QStringLiteral("Abrir DXF..."));
+    SalvarDxf1 = Desenho1->addAction(QStringLiteral("Salvar DXF"));
+    SalvarDxfComo1 = Desenho1->addAction(QStringLiteral("Salvar DXF como..."));
     Sobre1 = menuBar()->addMenu(QStringLiteral("Sobre"));
     Sobre1->setObjectName(QStringLiteral("Sobre1"));
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
@@ -203,6 +211,10 @@ void TForm1::ConnectHandlers() {
     connect(Button4, &QPushButton::clicked, this, Guarded(this, [this] { Button4Click(); }));
     connect(Button7, &QPushButton::clicked, this, Guarded(this, [this] { Button7Click(); }));
     connect(Histrico1, &QAction::triggered, this, Guarded(this, [this] { Histrico1Click(); }));
+    connect(NovoDesenho1, &QAction::triggered, this, Guarded(this, [this] { NovoDesenho1Click(); }));
+    connect(AbrirDxf1, &QAction::triggered, this, Guarded(this, [this] { AbrirDxf1Click(); }));
+    connect(SalvarDxf1, &QAction::triggered, this, Guarded(this, [this] { SalvarDxf1Click(); }));
+    connect(SalvarDxfComo1, &QAction::triggered, this, Guarded(this, [this] { SalvarDxfComo1Click(); }));
     connect(rgTipoItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) RunHandler(this, [this] { rgTipoClick(); });
     });
@@ -343,6 +355,34 @@ void TForm1::Button7Click() { close(); }
 
 void TForm1::Histrico1Click() {
     if (aLog_ != nullptr) aLog_->exec();
+}
+
+DrawingWindow* TForm1::Drawing() const { return drawing_.data(); }
+
+DrawingWindow& TForm1::DrawingWindowToShow() {
+    if (!drawing_) drawing_ = new DrawingWindow(this);
+    drawing_->show();
+    drawing_->raise();
+    return *drawing_;
+}
+
+void TForm1::NovoDesenho1Click() {
+    if (drawing_ && !drawing_->close()) return;  // the user kept the drawing with its changes
+    DrawingWindowToShow();
+}
+
+void TForm1::AbrirDxf1Click() {
+    const bool fresh = !drawing_;
+    DrawingWindow& window = DrawingWindowToShow();
+    if (!window.Open() && fresh) window.close();
+}
+
+void TForm1::SalvarDxf1Click() {
+    if (drawing_) drawing_->Save();
+}
+
+void TForm1::SalvarDxfComo1Click() {
+    if (drawing_) drawing_->SaveAs();
 }
 
 void TForm1::rgTipoClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class DrawingWindow;
 class StringGridModel;
 class TaLog;
 
@@ -63,6 +65,11 @@ public:
     QPushButton* btnApaga;
     QMenu* Sobre1;
     QAction* Histrico1;
+    QMenu* Desenho1;
+    QAction* NovoDesenho1;
+    QAction* AbrirDxf1;
+    QAction* SalvarDxf1;
+    QAction* SalvarDxfComo1;
     QPushButton* Button1;
     QPushButton* Button4;
 
@@ -82,6 +89,13 @@ public:
     void rgTipoClick();
     void UpdateAddButton();
     void sg1SelectCell(int row);
+
+    // The built-in drawing's window, opened by the menu "Desenho"; null while none is open.
+    DrawingWindow* Drawing() const;
+    void NovoDesenho1Click();
+    void AbrirDxf1Click();
+    void SalvarDxf1Click();
+    void SalvarDxfComo1Click();
 
     // The top row of the grid's selection (a grid row, 1 or more), -1 for none.
     int SelectedRow() const;
@@ -109,11 +123,14 @@ private:
     void KeepSelectionAfterShrinking(int previousRow);
 
     bool FormKeyPress(QObject* watched, QEvent* event);
+    // The drawing window, made when there is none.
+    DrawingWindow& DrawingWindowToShow();
 
     table::StringGrid grid_;
     StringGridModel* model_;
     QtWindowSystem windows_{this};
     TaLog* aLog_ = nullptr;
+    QPointer<DrawingWindow> drawing_;
     bool shown_ = false;
     bool selectingQuietly_ = false;
 };

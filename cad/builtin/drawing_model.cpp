@@ -10,6 +10,10 @@ namespace {
 
 [[noreturn]] void UnknownMember(std::string_view member) { Fail("Unknown name: " + std::string(member)); }
 
+void Changed(const Drawing& drawing) {
+    if (drawing.changed) drawing.changed();
+}
+
 const Variant& Argument(const Arguments& arguments, size_t i) {
     if (i >= arguments.size() || std::holds_alternative<Omitted>(arguments[i].value)) Fail("Argument not optional");
     return arguments[i];
@@ -92,6 +96,7 @@ private:
         if (LayerRef existing = Find(name)) return existing;
         if (!IsValidSymbolName(name)) Fail("Invalid layer name: " + name);
         drawing_->layers.push_back(std::make_shared<Layer>(Layer{name, 7}));
+        Changed(*drawing_);
         return drawing_->layers.back();
     }
     LayerRef Item(const Variant& key) const {
@@ -148,6 +153,7 @@ public:
         } else {
             UnknownMember(member);
         }
+        Changed(*drawing_);
     }
     Variant Call(std::string_view member, const Arguments& arguments) override {
         if (SameMember(member, "SetXData")) {
@@ -157,6 +163,7 @@ public:
         if (SameMember(member, "Delete")) {
             auto& entities = drawing_->entities;
             entities.erase(std::remove(entities.begin(), entities.end(), entity_), entities.end());
+            Changed(*drawing_);
             return {};
         }
         UnknownMember(member);
@@ -184,6 +191,7 @@ private:
         }
         for (size_t i = 0; i < codes->size(); ++i) kept.push_back({(*codes)[i], (*values)[i]});
         entity_->xdata = std::move(kept);
+        Changed(*drawing_);
     }
 
     DrawingRef drawing_;
@@ -223,6 +231,7 @@ private:
         entity->layer = drawing_->activeLayer->name;
         entity->coordinates = std::move(coordinates);
         drawing_->entities.push_back(entity);
+        Changed(*drawing_);
         return ObjectRef(std::make_shared<EntityObject>(drawing_, entity));
     }
 
@@ -379,6 +388,7 @@ public:
         }
         if (SameMember(member, "SendCommand")) {
             drawing_->commands.push_back(Argument(arguments, 0).AsText());
+            if (drawing_->commandSent) drawing_->commandSent(drawing_->commands.back());
             return {};
         }
         UnknownMember(member);
@@ -393,6 +403,7 @@ private:
             case VariableType::Text: drawing_->variables[name] = value.AsText(); break;
             default: Fail("Error setting system variable: " + name + " is read-only");
         }
+        Changed(*drawing_);
     }
 
     ApplicationRef app_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,11 @@ struct Drawing {
     std::vector<EntityRef> entities;               // model space, in order of creation
     std::map<std::string, std::vector<EntityRef>> selectionSets;
     std::vector<std::string> commands;             // command lines sent, as sent
+
+    // Told of every change made through the automation members, and of every
+    // command line sent; a window showing the drawing sets them.
+    std::function<void()> changed;
+    std::function<void(const std::string&)> commandSent;
 };
 using DrawingRef = std::shared_ptr<Drawing>;
 

@@ -1,0 +1,454 @@
+#include "app/drawing_window.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "app/error_reporter.h"
+#include "cad/builtin/dxf.h"
+#include "cad/connection.h"
+#include "cad/running_objects.h"
+
+namespace {
+
+using cad::builtin::Entity;
+using cad::builtin::EntityKind;
+using cad::builtin::EntityRef;
+
+// The usual CAD palette: 1 to 9 as named, 10 to 249 in hues of 15 degrees
+// with five shades each in full and pale, 250 to 255 greys. 7 is black on the
+// light background.
+QColor PaletteColor(int index) {
+    static const QColor named[10] = {Qt::black, Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta,
+                                     Qt::black, QColor(128, 128, 128), QColor(192, 192, 192)};
+    if (index >= 0 && index <= 9) return named[index];
+    if (index >= 250 && index <= 255) return QColor::fromHsv(0, 0, 51 + 40 * (index - 250));
+    if (index < 10 || index > 255) return Qt::black;
+    const int hue = ((index - 10) / 10) * 15;
+    const int shade = (index - 10) % 10;
+    const int values[5] = {255, 165, 127, 76, 38};
+    return QColor::fromHsv(hue, shade % 2 == 0 ? 255 : 127, values[shade / 2]);
+}
+
+// The name a point is tagged with, as it was typed.
+QString PointLabel(const Entity& entity) {
+    if (entity.xdata.empty() || entity.xdata[0].code != 1001) return {};
+    QString name = QString::fromStdString(entity.xdata[0].value.AsText());
+    const std::pair<const char*, const char*> escapes[] = {{"$M", "+"}, {"$P", "."}, {"$B", "/"}, {"$I", "="}, {"$E", " "}};
+    for (const auto& [escape, character] : escapes) name.replace(QLatin1String(escape), QLatin1String(character));
+    return name;
+}
+
+double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 == 0 ? 0 : std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0);
+    const QPointF nearest = a + t * ab;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+int VariableInteger(const cad::builtin::Drawing& drawing, const char* name) {
+    const auto found = drawing.variables.find(name);
+    return found == drawing.variables.end() ? 0 : found->second.AsInteger();
+}
+
+double VariableReal(const cad::builtin::Drawing& drawing, const char* name) {
+    const auto found = drawing.variables.find(name);
+    return found == drawing.variables.end() ? 0 : found->second.AsDouble();
+}
+
+// The main window takes no input while the drawing waits for a pick.
+class InputBlocked {
+public:
+    explicit InputBlocked(QWidget* widget) : widget_(widget), was_(widget != nullptr && widget->isEnabled()) {
+        if (widget_ != nullptr) widget_->setEnabled(false);
+    }
+    ~InputBlocked() {
+        if (widget_ != nullptr) widget_->setEnabled(was_);
+    }
+
+private:
+    QWidget* widget_;
+    bool was_;
+};
+
+}  // namespace
+
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("DrawingView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    setMinimumSize(200, 150);
+}
+
+void DrawingView::SetDrawing(cad::builtin::DrawingRef drawing) {
+    drawing_ = std::move(drawing);
+    highlighted.clear();
+    ZoomExtents();
+}
+
+void DrawingView::ZoomExtents() {
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    if (drawing_) {
+        for (const EntityRef& entity : drawing_->entities) {
+            const std::vector<double>& c = entity->coordinates;
+            const size_t step = entity->kind == EntityKind::Point ? 3 : 2;
+            for (size_t i = 0; i + 1 < c.size(); i += step) {
+                minX = std::min(minX, c[i]);
+                maxX = std::max(maxX, c[i]);
+                minY = std::min(minY, c[i + 1]);
+                maxY = std::max(maxY, c[i + 1]);
+            }
+        }
+    }
+    if (minX > maxX) {
+        center_ = QPointF(0, 0);
+        scale_ = 1.0;
+    } else {
+        center_ = QPointF((minX + maxX) / 2, (minY + maxY) / 2);
+        const double spanX = std::max(maxX - minX, 1e-9);
+        const double spanY = std::max(maxY - minY, 1e-9);
+        scale_ = 0.9 * std::min(width() / spanX, height() / spanY);
+        if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0;
+    }
+    update();
+}
+
+QPointF DrawingView::ToScreen(QPointF world) const {
+    return {(world.x() - center_.x()) * scale_ + width() / 2.0, height() / 2.0 - (world.y() - center_.y()) * scale_};
+}
+
+QPointF DrawingView::ToWorld(QPointF screen) const {
+    return {(screen.x() - width() / 2.0) / scale_ + center_.x(), (height() / 2.0 - screen.y()) / scale_ + center_.y()};
+}
+
+double DrawingView::PointSymbolSize() const {
+    const double pdsize = drawing_ ? VariableReal(*drawing_, "PDSIZE") : 0;
+    if (pdsize > 0) return pdsize * scale_;
+    const double percent = pdsize < 0 ? -pdsize : 5.0;  // a share of the view's height
+    return height() * percent / 100.0;
+}
+
+cad::builtin::EntityRef DrawingView::EntityAt(QPointF screen) const {
+    if (!drawing_) return nullptr;
+    constexpr double kReach = 5.0;  // pixels
+    EntityRef nearest;
+    double best = kReach;
+    for (const EntityRef& entity : drawing_->entities) {
+        const std::vector<double>& c = entity->coordinates;
+        double distance = std::numeric_limits<double>::max();
+        if (entity->kind == EntityKind::Point && c.size() >= 2) {
+            const QPointF p = ToScreen({c[0], c[1]});
+            distance = std::hypot(p.x() - screen.x(), p.y() - screen.y());
+        } else {
+            for (size_t i = 0; i + 3 < c.size(); i += 2) {
+                distance = std::min(distance, DistanceToSegment(screen, ToScreen({c[i], c[i + 1]}), ToScreen({c[i + 2], c[i + 3]})));
+            }
+        }
+        if (distance <= best) {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+    if (!drawing_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    std::map<std::string, QColor> layerColours;
+    for (const auto& layer : drawing_->layers) layerColours[layer->name] = PaletteColor(layer->color);
+    auto colourOf = [&](const Entity& entity) {
+        if (highlighted.count(&entity) > 0) return QColor(255, 140, 0);
+        if (entity.color >= 1 && entity.color <= 255) return PaletteColor(entity.color);
+        const auto found = layerColours.find(entity.layer);
+        return found == layerColours.end() ? QColor(Qt::black) : found->second;
+    };
+
+    const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);
+    const int pdmode = VariableInteger(*drawing_, "PDMODE");
+    const double size = PointSymbolSize();
+    const double half = size / 2;
+    for (const EntityRef& entity : drawing_->entities) {
+        const std::vector<double>& c = entity->coordinates;
+        painter.setPen(colourOf(*entity));
+        if (entity->kind == EntityKind::LightweightPolyline) {
+            QVector<QPointF> points;
+            points.reserve(static_cast<int>(c.size() / 2));
+            for (size_t i = 0; i + 1 < c.size(); i += 2) points.push_back(ToScreen({c[i], c[i + 1]}));
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+            continue;
+        }
+        if (c.size() < 2) continue;
+        const QPointF p = ToScreen({c[0], c[1]});
+        if (!visible.contains(p)) continue;
+        if (size < 3) {
+            painter.drawPoint(p);
+            continue;
+        }
+        switch (pdmode % 32) {
+            case 2: painter.drawLine(p - QPointF(half, 0), p + QPointF(half, 0)); painter.drawLine(p - QPointF(0, half), p + QPointF(0, half)); break;
+            case 3: painter.drawLine(p - QPointF(half, half), p + QPointF(half, half)); painter.drawLine(p + QPointF(-half, half), p + QPointF(half, -half)); break;
+            case 1: break;
+            default: painter.drawPoint(p);
+        }
+        if (pdmode & 32) painter.drawEllipse(p, half, half);
+        if (pdmode & 64) painter.drawRect(QRectF(p - QPointF(half, half), QSizeF(size, size)));
+        const QString label = PointLabel(*entity);
+        if (!label.isEmpty()) painter.drawText(p + QPointF(half + 3, -half - 2), label);
+    }
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+    const QPointF anchor = ToWorld(event->position());
+    const double factor = std::pow(1.0015, event->angleDelta().y());
+    scale_ = std::clamp(scale_ * factor, 1e-12, 1e12);
+    const QPointF moved = ToWorld(event->position());
+    center_ += anchor - moved;  // the point under the cursor stays there
+    update();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        panning_ = true;
+        lastMouse_ = event->pos();
+        return;
+    }
+    if (event->button() == Qt::RightButton && mode == Mode::Select && finished) {
+        finished();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    if (mode == Mode::PickPoint && pointPicked) pointPicked(ToWorld(event->position()));
+    if (mode == Mode::Select && entityClicked) {
+        if (EntityRef entity = EntityAt(event->position())) entityClicked(entity);
+    }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+    if (panning_) {
+        const QPoint delta = event->pos() - lastMouse_;
+        lastMouse_ = event->pos();
+        center_ -= QPointF(delta.x() / scale_, -delta.y() / scale_);
+        update();
+    }
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) panning_ = false;
+}
+
+void DrawingView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && cancelled) {
+        cancelled();
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mode == Mode::Select && finished) {
+        finished();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+DrawingWindow::DrawingWindow(QWidget* blockedWhilePicking)
+    : blocked_(blockedWhilePicking), app_(std::make_shared<cad::builtin::Application>()) {
+    setObjectName(QStringLiteral("DrawingWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    app_->picker = this;
+    view_ = new DrawingView(this);
+    setCentralWidget(view_);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("DrawingStatus"));
+    statusBar()->addWidget(status_, 1);
+    QAction* extents = menuBar()->addAction(QStringLiteral("Zoom Extensão"));
+    connect(extents, &QAction::triggered, this, [this] { view_->ZoomExtents(); });
+    resize(900, 650);
+    NewDrawing();
+    cad::RunningObjects::Instance().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app_));
+}
+
+DrawingWindow::~DrawingWindow() { cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId); }
+
+void DrawingWindow::NewDrawing() { Show(cad::builtin::NewDrawing("Desenho1.dwg"), {}); }
+
+bool DrawingWindow::OpenFrom(const std::string& path) {
+    try {
+        cad::builtin::DxfContents contents = cad::builtin::OpenDxf(path);
+        Show(contents.drawing, path);
+        QStringList skipped;
+        for (const auto& [type, count] : contents.skipped) skipped << QStringLiteral("%1 %2").arg(count).arg(QString::fromStdString(type));
+        if (!skipped.isEmpty()) SetStatus(QStringLiteral("Entidades não mostradas: ") + skipped.join(QStringLiteral(", ")));
+        return true;
+    } catch (const cad::builtin::DxfError& error) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Abrir DXF"), QString::fromUtf8(error.what()), QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("DxfError"));
+        box.exec();
+        return false;
+    }
+}
+
+bool DrawingWindow::SaveTo(const std::string& path) {
+    try {
+        cad::builtin::SaveDxf(*app_->active, path);
+    } catch (const cad::builtin::DxfError& error) {
+        QMessageBox::warning(this, QStringLiteral("Salvar DXF"), QString::fromUtf8(error.what()));
+        return false;
+    }
+    path_ = path;
+    modified_ = false;
+    UpdateTitle();
+    SetStatus(QStringLiteral("Salvo em ") + QString::fromStdString(path));
+    return true;
+}
+
+bool DrawingWindow::Open() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir DXF"), {}, QStringLiteral("Desenhos DXF (*.dxf)"));
+    return !path.isEmpty() && OpenFrom(path.toStdString());
+}
+
+bool DrawingWindow::Save() { return path_.empty() ? SaveAs() : SaveTo(path_); }
+
+bool DrawingWindow::SaveAs() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar DXF como"), {}, QStringLiteral("Desenhos DXF (*.dxf)"));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) path += QStringLiteral(".dxf");
+    return SaveTo(path.toStdString());
+}
+
+void DrawingWindow::Show(cad::builtin::DrawingRef drawing, const std::string& path) {
+    drawing->changed = [this] {
+        modified_ = true;
+        view_->update();
+    };
+    drawing->commandSent = [this](const std::string& line) { CommandSent(line); };
+    app_->drawings = {drawing};
+    app_->active = drawing;
+    path_ = path;
+    modified_ = false;
+    view_->SetDrawing(drawing);
+    UpdateTitle();
+}
+
+void DrawingWindow::UpdateTitle() {
+    const QString name = path_.empty() ? QString::fromStdString(app_->active->name)
+                                       : QString::fromStdString(std::filesystem::path(path_).filename().string());
+    setWindowTitle(QStringLiteral("Quorvel Desenho - ") + name);
+    app_->caption = windowTitle().toStdString();  // the CAD's caption names its window
+}
+
+// The add-on's commands: "_.estilos" has nothing to do here, "_.rotular"
+// shows the point names; anything else is reported, not failed.
+void DrawingWindow::CommandSent(const std::string& line) {
+    const QString command = QString::fromStdString(line).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (command == QStringLiteral("_.estilos")) {
+        SetStatus(QStringLiteral("Estilos prontos."));
+    } else if (command == QStringLiteral("_.rotular")) {
+        SetStatus(QStringLiteral("Pontos rotulados."));
+    } else {
+        SetStatus(QStringLiteral("Comando desconhecido: ") + command);
+    }
+    view_->ZoomExtents();
+}
+
+void DrawingWindow::SetStatus(const QString& text) { status_->setText(text); }
+
+QString DrawingWindow::StatusText() const { return status_->text(); }
+
+std::optional<std::array<double, 3>> DrawingWindow::GetPoint(const std::string& prompt) {
+    show();
+    raise();
+    activateWindow();
+    view_->setFocus();
+    SetStatus(QString::fromStdString(prompt));
+    std::optional<std::array<double, 3>> picked;
+    QEventLoop loop;
+    view_->mode = DrawingView::Mode::PickPoint;
+    view_->pointPicked = [&](QPointF world) {
+        picked = std::array<double, 3>{world.x(), world.y(), 0};
+        loop.quit();
+    };
+    view_->cancelled = [&] { loop.quit(); };
+    cancelPick_ = view_->cancelled;
+    {
+        InputBlocked blocked(blocked_);
+        loop.exec();
+    }
+    view_->mode = DrawingView::Mode::Idle;
+    view_->pointPicked = nullptr;
+    view_->cancelled = nullptr;
+    cancelPick_ = nullptr;
+    SetStatus({});
+    return picked;
+}
+
+std::vector<cad::builtin::EntityRef> DrawingWindow::SelectOnScreen(const cad::builtin::Drawing&) {
+    show();
+    raise();
+    activateWindow();
+    view_->setFocus();
+    SetStatus(QStringLiteral("Selecione objetos:"));
+    std::vector<EntityRef> picked;
+    QEventLoop loop;
+    view_->mode = DrawingView::Mode::Select;
+    view_->entityClicked = [&](const EntityRef& entity) {
+        const auto found = std::find(picked.begin(), picked.end(), entity);
+        if (found == picked.end()) {
+            picked.push_back(entity);
+            view_->highlighted.insert(entity.get());
+        } else {  // a second click takes it back out
+            picked.erase(found);
+            view_->highlighted.erase(entity.get());
+        }
+        view_->update();
+    };
+    view_->finished = [&] { loop.quit(); };
+    view_->cancelled = [&] {
+        picked.clear();
+        loop.quit();
+    };
+    cancelPick_ = view_->cancelled;
+    {
+        InputBlocked blocked(blocked_);
+        loop.exec();
+    }
+    view_->mode = DrawingView::Mode::Idle;
+    view_->entityClicked = nullptr;
+    view_->finished = nullptr;
+    view_->cancelled = nullptr;
+    cancelPick_ = nullptr;
+    view_->highlighted.clear();
+    view_->update();
+    SetStatus({});
+    return picked;
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* event) {
+    if (cancelPick_) cancelPick_();  // a pick in progress ends as cancelled
+    if (modified_) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Quorvel Desenho"),
+                                                  QStringLiteral("Salvar as alterações do desenho?"),
+                                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
+            event->ignore();
+            return;
+        }
+    }
+    cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId);
+    event->accept();
+}
