@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
 #include "table/traverse.h"
@@ -46,7 +48,7 @@ protected:
     void SetUp() override {
         CadFixture::SetUp();
         directory = std::filesystem::temp_directory_path() /
-                    ("quorvel_dxf_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                    ("quorvel_dxf_" + std::to_string(::getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory);
     }
