@@ -176,34 +176,41 @@ void DrawingView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     std::map<std::string, QColor> layerColours;
     for (const auto& layer : drawing_->layers) layerColours[layer->name] = PaletteColor(layer->color);
+    const std::string* lastLayer = nullptr;  // entities come in runs of one layer
+    QColor lastLayerColour;
     auto colourOf = [&](const Entity& entity) {
-        if (highlighted.count(&entity) > 0) return QColor(255, 140, 0);
+        if (!highlighted.empty() && highlighted.count(&entity) > 0) return QColor(255, 140, 0);
         if (entity.color >= 1 && entity.color <= 255) return PaletteColor(entity.color);
-        const auto found = layerColours.find(entity.layer);
-        return found == layerColours.end() ? QColor(Qt::black) : found->second;
+        if (lastLayer == nullptr || *lastLayer != entity.layer) {
+            const auto found = layerColours.find(entity.layer);
+            lastLayerColour = found == layerColours.end() ? QColor(Qt::black) : found->second;
+            lastLayer = &entity.layer;
+        }
+        return lastLayerColour;
     };
 
     const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);
     const int pdmode = VariableInteger(*drawing_, "PDMODE");
     const double size = PointSymbolSize();
     const double half = size / 2;
+    std::vector<std::pair<QRgb, QVector<QPointF>>> dots;  // points too small for their symbol, drawn at once by colour
     for (const EntityRef& entity : drawing_->entities) {
         const std::vector<double>& c = entity->coordinates;
-        painter.setPen(colourOf(*entity));
+        const QColor colour = colourOf(*entity);
         if (entity->kind == EntityKind::LightweightPolyline) {
-            QVector<QPointF> points;
-            points.reserve(static_cast<int>(c.size() / 2));
-            for (size_t i = 0; i + 1 < c.size(); i += 2) points.push_back(ToScreen({c[i], c[i + 1]}));
-            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+            painter.setPen(colour);
+            DrawPolyline(painter, c, visible);
             continue;
         }
         if (c.size() < 2) continue;
         const QPointF p = ToScreen({c[0], c[1]});
         if (!visible.contains(p)) continue;
         if (size < 3) {
-            painter.drawPoint(p);
+            if (dots.empty() || dots.back().first != colour.rgb()) dots.push_back({colour.rgb(), {}});
+            dots.back().second.push_back(p);
             continue;
         }
+        painter.setPen(colour);
         switch (pdmode % 32) {
             case 2: painter.drawLine(p - QPointF(half, 0), p + QPointF(half, 0)); painter.drawLine(p - QPointF(0, half), p + QPointF(0, half)); break;
             case 3: painter.drawLine(p - QPointF(half, half), p + QPointF(half, half)); painter.drawLine(p + QPointF(-half, half), p + QPointF(half, -half)); break;
@@ -215,6 +222,36 @@ void DrawingView::paintEvent(QPaintEvent*) {
         const QString label = PointLabel(*entity);
         if (!label.isEmpty()) painter.drawText(p + QPointF(half + 3, -half - 2), label);
     }
+    for (const auto& [colour, points] : dots) {
+        painter.setPen(QColor::fromRgb(colour));
+        painter.drawPoints(points.data(), static_cast<int>(points.size()));
+    }
+}
+
+// Vertices closer than a pixel to the last one drawn add nothing to the
+// picture, and runs of segments wholly off the view are left out.
+void DrawingView::DrawPolyline(QPainter& painter, const std::vector<double>& c, const QRectF& visible) const {
+    QVector<QPointF> run;
+    QPointF previous;
+    bool previousInside = false;
+    for (size_t i = 0; i + 1 < c.size(); i += 2) {
+        const QPointF p = ToScreen({c[i], c[i + 1]});
+        const bool inside = visible.contains(p);
+        const bool last = i + 3 >= c.size();
+        if (!inside && !previousInside && i > 0 && !QRectF(previous, p).normalized().intersects(visible)) {
+            if (run.size() > 1) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+            run.clear();
+        } else if (!run.isEmpty() && !last && std::abs(p.x() - run.back().x()) < 0.7 && std::abs(p.y() - run.back().y()) < 0.7) {
+            previous = p;
+            previousInside = inside;
+            continue;
+        }
+        if (run.isEmpty() && i > 0) run.push_back(previous);
+        run.push_back(p);
+        previous = p;
+        previousInside = inside;
+    }
+    if (run.size() > 1) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
 }
 
 void DrawingView::wheelEvent(QWheelEvent* event) {

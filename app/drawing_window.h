@@ -10,6 +10,7 @@
 #include "cad/builtin/drawing_model.h"
 
 class QLabel;
+class QPainter;
 
 // Shows a built-in drawing: points as PDMODE and PDSIZE say, with their
 // names, polylines, layer colours. The wheel zooms about the cursor, the
@@ -45,6 +46,7 @@ protected:
 
 private:
     double PointSymbolSize() const;  // in pixels
+    void DrawPolyline(QPainter& painter, const std::vector<double>& coordinates, const QRectF& visible) const;
 
     cad::builtin::DrawingRef drawing_;
     double scale_ = 1.0;  // pixels per drawing unit

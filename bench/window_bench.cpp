@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/drawing_window.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
 #include "table/text_exchange.h"
@@ -112,6 +114,50 @@ int main(int argc, char** argv) {
         std::printf("scrolling: %.2f ms per page on average, slowest %.2f ms\n", total / kSteps, slowest);
         return 0;
     }
-    std::fprintf(stderr, "usage: window_bench startup LAUNCH_NS | window_bench recalculate\n");
+    if (mode == "pan") {
+        // The drawing window with 100,000 points and a polyline through them.
+        auto drawing = cad::builtin::NewDrawing("grande.dxf");
+        drawing->variables["PDMODE"] = std::int16_t{34};
+        drawing->variables["PDSIZE"] = 1.0;
+        auto outline = std::make_shared<cad::builtin::Entity>();
+        outline->kind = cad::builtin::EntityKind::LightweightPolyline;
+        outline->layer = "0";
+        for (int i = 0; i < 100'000; ++i) {
+            auto point = std::make_shared<cad::builtin::Entity>();
+            point->layer = "0";
+            point->coordinates = {1000.0 + 0.5 * i, 2000.0 + 0.25 * (i % 977), 0};
+            drawing->entities.push_back(point);
+            outline->coordinates.push_back(point->coordinates[0]);
+            outline->coordinates.push_back(point->coordinates[1]);
+        }
+        drawing->entities.push_back(outline);
+        DrawingView view(nullptr);
+        view.resize(900, 650);
+        view.show();
+        view.SetDrawing(drawing);
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        double slowest = 0;
+        double total = 0;
+        constexpr int kFrames = 60;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            timer.start();
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(450, 325), QPointF(450, 325), Qt::MiddleButton,
+                              Qt::MiddleButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(455, 325), QPointF(455, 325), Qt::NoButton, Qt::MiddleButton,
+                             Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(455, 325), QPointF(455, 325), Qt::MiddleButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &press);
+            QCoreApplication::sendEvent(&view, &move);
+            QCoreApplication::sendEvent(&view, &release);
+            const double ms = MillisecondsUntilRepainted(&view, timer);
+            slowest = std::max(slowest, ms);
+            total += ms;
+        }
+        std::printf("panning 100,000 entities: %.1f ms per frame on average, slowest %.1f ms\n", total / kFrames, slowest);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: window_bench startup LAUNCH_NS | recalculate | pan\n");
     return 2;
 }

@@ -3,6 +3,7 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,63 @@ namespace cad::builtin {
 namespace {
 
 constexpr char kInvalid[] = "Arquivo DXF inválido: ";
+
+#ifdef _WIN32
+constexpr char kNullDevice[] = "NUL";
+#else
+constexpr char kNullDevice[] = "/dev/null";
+#endif
+
+// dxflib's ASCII writer, kept in memory: dxflib flushes its file after every
+// group, a system call each, which made a large drawing take seconds. Reals
+// are written locale-free, as dxflib's own writer means to: 16 decimals with
+// the trailing zeros cut, one kept.
+class BufferedWriter : public DL_WriterA {
+public:
+    explicit BufferedWriter(DL_Codes::version version) : DL_WriterA(kNullDevice, version) {}
+
+    void dxfReal(int gc, double value) const override {
+        char digits[400];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 16);
+        std::string_view text(digits, static_cast<size_t>(result.ptr - digits));
+        const size_t point = text.find('.');
+        if (point != std::string_view::npos) {
+            size_t end = text.size();
+            while (end > point + 2 && text[end - 1] == '0') --end;
+            text = text.substr(0, end);
+        }
+        Group(gc, text);
+    }
+    void dxfInt(int gc, int value) const override { Group(gc, std::to_string(value)); }
+    void dxfHex(int gc, int value) const override {
+        std::string hex;
+        auto v = static_cast<unsigned>(value);
+        do {
+            hex.insert(hex.begin(), "0123456789ABCDEF"[v & 0xF]);
+            v >>= 4;
+        } while (v != 0);
+        Group(gc, hex);
+    }
+    void dxfString(int gc, const char* value) const override { Group(gc, value); }
+    void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
+
+    const std::string& Text() const { return text_; }
+
+private:
+    void Group(int gc, std::string_view value) const {
+        if (gc < 10) {
+            text_ += "  ";
+        } else if (gc < 100) {
+            text_ += ' ';
+        }
+        text_ += std::to_string(gc);
+        text_ += '\n';
+        text_ += value;
+        text_ += '\n';
+    }
+
+    mutable std::string text_;
+};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -315,19 +373,27 @@ std::string DxfTextToUtf8(const std::string& text, bool utf8File) {
 }
 
 void SaveDxf(const Drawing& drawing, const std::string& path) {
+    DL_Dxf dxf;
+    delete dxf.out(kNullDevice, DL_Codes::AC1015);  // sets the version dxflib writes for
+    BufferedWriter out(DL_Codes::AC1015);
+    WriteHeader(dxf, out, drawing);
+    WriteTables(dxf, out, drawing);
+    WriteBlocks(dxf, out);
+    WriteEntities(dxf, out, drawing);
+    dxf.writeObjects(out);
+    dxf.writeObjectsEnd(out);
+    out.dxfEOF();
+
     const std::string partial = path + ".partial";
     {
-        DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> out(dxf.out(partial.c_str(), DL_Codes::AC1015));
-        if (!out) throw DxfError("Não foi possível gravar " + path);
-        WriteHeader(dxf, *out, drawing);
-        WriteTables(dxf, *out, drawing);
-        WriteBlocks(dxf, *out);
-        WriteEntities(dxf, *out, drawing);
-        dxf.writeObjects(*out);
-        dxf.writeObjectsEnd(*out);
-        out->dxfEOF();
-        out->close();
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file.write(out.Text().data(), static_cast<std::streamsize>(out.Text().size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            throw DxfError("Não foi possível gravar " + path);
+        }
     }
     std::error_code error;
     std::filesystem::rename(partial, path, error);
