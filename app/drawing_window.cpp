@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "cad/builtin/dxf.h"
 #include "cad/connection.h"
 #include "cad/running_objects.h"
+#include "geometry/number_text.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ void DrawingView::ZoomExtents() {
         center_ = QPointF((minX + maxX) / 2, (minY + maxY) / 2);
         const double spanX = std::max(maxX - minX, 1e-9);
         const double spanY = std::max(maxY - minY, 1e-9);
-        scale_ = 0.9 * std::min(width() / spanX, height() / spanY);
+        scale_ = 0.8 * std::min(width() / spanX, height() / spanY);  // room for the labels
         if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0;
     }
     update();
@@ -193,6 +195,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
     const int pdmode = VariableInteger(*drawing_, "PDMODE");
     const double size = PointSymbolSize();
     const double half = size / 2;
+    // Point names at the labels' height once the drawing is labelled, at the
+    // window's text size before.
+    QFont labelFont = font();
+    const int labelPixels = drawing_->labelHeight > 0 ? static_cast<int>(std::min(drawing_->labelHeight * scale_, 400.0))
+                                                      : QFontInfo(labelFont).pixelSize();
     std::vector<std::pair<QRgb, QVector<QPointF>>> dots;  // points too small for their symbol, drawn at once by colour
     for (const EntityRef& entity : drawing_->entities) {
         const std::vector<double>& c = entity->coordinates;
@@ -220,7 +227,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
         if (pdmode & 32) painter.drawEllipse(p, half, half);
         if (pdmode & 64) painter.drawRect(QRectF(p - QPointF(half, half), QSizeF(size, size)));
         const QString label = PointLabel(*entity);
-        if (!label.isEmpty()) painter.drawText(p + QPointF(half + 3, -half - 2), label);
+        if (!label.isEmpty() && labelPixels >= 4) {
+            if (labelFont.pixelSize() != labelPixels) labelFont.setPixelSize(labelPixels);
+            painter.setFont(labelFont);
+            painter.drawText(p + QPointF(half + 3, -half - 2), label);
+        }
     }
     for (const auto& [colour, points] : dots) {
         painter.setPen(QColor::fromRgb(colour));
@@ -281,6 +292,7 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+    if (pointerMoved) pointerMoved(ToWorld(event->position()));
     if (panning_) {
         const QPoint delta = event->pos() - lastMouse_;
         lastMouse_ = event->pos();
@@ -316,6 +328,12 @@ DrawingWindow::DrawingWindow(QWidget* blockedWhilePicking)
     QAction* extents = menuBar()->addAction(QStringLiteral("Zoom Extensão"));
     connect(extents, &QAction::triggered, this, [this] { view_->ZoomExtents(); });
     resize(900, 650);
+    view_->pointerMoved = [this](QPointF world) {
+        if (view_->mode == DrawingView::Mode::Idle) {
+            SetStatus(QStringLiteral("X ") + QString::fromStdString(geometry::FormatFixed(world.x(), 15, 3)) +
+                      QStringLiteral("  Y ") + QString::fromStdString(geometry::FormatFixed(world.y(), 15, 3)));
+        }
+    };
     NewDrawing();
     cad::RunningObjects::Instance().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app_));
 }
@@ -396,6 +414,9 @@ void DrawingWindow::CommandSent(const std::string& line) {
     if (command == QStringLiteral("_.estilos")) {
         SetStatus(QStringLiteral("Estilos prontos."));
     } else if (command == QStringLiteral("_.rotular")) {
+        // Names 2.5 mm high on paper at the drawing's scale 1/USERR1, in metres.
+        const double scale = std::fabs(app_->active->variables["USERR1"].AsDouble());
+        app_->active->labelHeight = 0.0025 * (scale > 0 ? scale : 1);
         SetStatus(QStringLiteral("Pontos rotulados."));
     } else {
         SetStatus(QStringLiteral("Comando desconhecido: ") + command);

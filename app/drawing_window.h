@@ -29,6 +29,7 @@ public:
     std::function<void(const cad::builtin::EntityRef&)> entityClicked;
     std::function<void()> finished;  // Enter or a right click
     std::function<void()> cancelled; // Esc
+    std::function<void(QPointF world)> pointerMoved;
     std::set<const cad::builtin::Entity*> highlighted;
 
     QPointF ToScreen(QPointF world) const;

@@ -49,6 +49,7 @@ struct Drawing {
     std::vector<EntityRef> entities;               // model space, in order of creation
     std::map<std::string, std::vector<EntityRef>> selectionSets;
     std::vector<std::string> commands;             // command lines sent, as sent
+    double labelHeight = 0;                        // of point names in drawing units; 0 until labelled
 
     // Told of every change made through the automation members, and of every
     // command line sent; a window showing the drawing sets them.
