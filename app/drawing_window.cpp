@@ -428,20 +428,13 @@ void DrawingWindow::SetStatus(const QString& text) { status_->setText(text); }
 
 QString DrawingWindow::StatusText() const { return status_->text(); }
 
-std::optional<std::array<double, 3>> DrawingWindow::GetPoint(const std::string& prompt) {
+void DrawingWindow::WaitForPick(const QString& prompt, DrawingView::Mode mode, QEventLoop& loop) {
     show();
     raise();
     activateWindow();
     view_->setFocus();
-    SetStatus(QString::fromStdString(prompt));
-    std::optional<std::array<double, 3>> picked;
-    QEventLoop loop;
-    view_->mode = DrawingView::Mode::PickPoint;
-    view_->pointPicked = [&](QPointF world) {
-        picked = std::array<double, 3>{world.x(), world.y(), 0};
-        loop.quit();
-    };
-    view_->cancelled = [&] { loop.quit(); };
+    SetStatus(prompt);
+    view_->mode = mode;
     cancelPick_ = view_->cancelled;
     {
         InputBlocked blocked(blocked_);
@@ -449,21 +442,28 @@ std::optional<std::array<double, 3>> DrawingWindow::GetPoint(const std::string& 
     }
     view_->mode = DrawingView::Mode::Idle;
     view_->pointPicked = nullptr;
+    view_->entityClicked = nullptr;
+    view_->finished = nullptr;
     view_->cancelled = nullptr;
     cancelPick_ = nullptr;
     SetStatus({});
+}
+
+std::optional<std::array<double, 3>> DrawingWindow::GetPoint(const std::string& prompt) {
+    std::optional<std::array<double, 3>> picked;
+    QEventLoop loop;
+    view_->pointPicked = [&](QPointF world) {
+        picked = std::array<double, 3>{world.x(), world.y(), 0};
+        loop.quit();
+    };
+    view_->cancelled = [&] { loop.quit(); };
+    WaitForPick(QString::fromStdString(prompt), DrawingView::Mode::PickPoint, loop);
     return picked;
 }
 
 std::vector<cad::builtin::EntityRef> DrawingWindow::SelectOnScreen(const cad::builtin::Drawing&) {
-    show();
-    raise();
-    activateWindow();
-    view_->setFocus();
-    SetStatus(QStringLiteral("Selecione objetos:"));
     std::vector<EntityRef> picked;
     QEventLoop loop;
-    view_->mode = DrawingView::Mode::Select;
     view_->entityClicked = [&](const EntityRef& entity) {
         const auto found = std::find(picked.begin(), picked.end(), entity);
         if (found == picked.end()) {
@@ -480,19 +480,9 @@ std::vector<cad::builtin::EntityRef> DrawingWindow::SelectOnScreen(const cad::bu
         picked.clear();
         loop.quit();
     };
-    cancelPick_ = view_->cancelled;
-    {
-        InputBlocked blocked(blocked_);
-        loop.exec();
-    }
-    view_->mode = DrawingView::Mode::Idle;
-    view_->entityClicked = nullptr;
-    view_->finished = nullptr;
-    view_->cancelled = nullptr;
-    cancelPick_ = nullptr;
+    WaitForPick(QStringLiteral("Selecione objetos:"), DrawingView::Mode::Select, loop);
     view_->highlighted.clear();
     view_->update();
-    SetStatus({});
     return picked;
 }
 

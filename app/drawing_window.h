@@ -9,6 +9,7 @@
 
 #include "cad/builtin/drawing_model.h"
 
+class QEventLoop;
 class QLabel;
 class QPainter;
 
@@ -91,6 +92,9 @@ private:
     void UpdateTitle();
     void CommandSent(const std::string& line);
     void SetStatus(const QString& text);
+    // Waits in a nested event loop, with the main window taking no input,
+    // until the view's callbacks end the loop.
+    void WaitForPick(const QString& prompt, DrawingView::Mode mode, QEventLoop& loop);
 
     QWidget* blocked_;
     DrawingView* view_;
