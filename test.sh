@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, then every test: the unit tests (also under a comma-decimal
-# locale), short fuzz runs, and the unit tests again built with ASan and UBSan.
+# locale), short fuzz runs, the Qt-free libraries' tests built for Windows and
+# run under Wine, and the unit tests again built with ASan and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -17,6 +18,9 @@ echo "== screenshot of the main window"
 
 echo "== fuzz (short runs)"
 "$root/fuzz/run.sh" "${FUZZ_SECONDS:-5}"
+
+echo "== Windows build of the libraries, tests under Wine"
+"$root/scripts/windows-tests.sh"
 
 echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/build.sh" "$root/build-sanitize" -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF

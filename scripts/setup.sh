@@ -13,6 +13,8 @@ packages=(
     fonts-crosextra-carlito               # drawn for Calibri, the history document's font
     xvfb xauth imagemagick                # real windows and screenshots
     libdxflib-dev python3-ezdxf           # DXF, and an independent reader of it for the tests
+    g++-mingw-w64-x86-64-posix googletest # the Windows build of the Qt-free libraries and their tests
+    wine64 wine                           # running those tests
 )
 test_locale=pt_BR.UTF-8
 

@@ -1,4 +1,7 @@
 // The fast decimal conversions against the library's correctly rounded ones.
+// Only glibc's are: MinGW's long double conversions round inexactly, so there
+// the reference is missing and the comparisons are skipped (the code compared
+// is the same on both).
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -12,6 +15,12 @@
 
 namespace geometry {
 namespace {
+
+#ifdef _WIN32
+#define SKIP_WITHOUT_AN_EXACT_LIBRARY() GTEST_SKIP() << "MinGW's long double conversions are not correctly rounded"
+#else
+#define SKIP_WITHOUT_AN_EXACT_LIBRARY() static_cast<void>(0)
+#endif
 
 std::string LibraryScientific(Extended value) {
     char buffer[40];
@@ -35,6 +44,7 @@ void ExpectSameDigits(Extended value) {
 }
 
 TEST(Decimal18, MatchesTheLibraryOverTheWholeRange) {
+    SKIP_WITHOUT_AN_EXACT_LIBRARY();
     std::mt19937_64 random(20261218);
     std::uniform_real_distribution<double> decade(-40.0, 45.0);
     for (int i = 0; i < 200'000; ++i) {
@@ -48,6 +58,7 @@ TEST(Decimal18, MatchesTheLibraryOverTheWholeRange) {
 }
 
 TEST(Decimal18, MatchesTheLibraryOnTiesAndBoundaries) {
+    SKIP_WITHOUT_AN_EXACT_LIBRARY();
     const Extended cases[] = {
         123456789012345678.5L, 123456789012345677.5L,       // exact ties below 10^18: to even
         1000000000000000005.0L, 1000000000000000015.0L,     // exact ties above 10^18
@@ -63,6 +74,7 @@ TEST(Decimal18, MatchesTheLibraryOnTiesAndBoundaries) {
 }
 
 TEST(ParseNumber, MatchesTheLibraryOnRandomTexts) {
+    SKIP_WITHOUT_AN_EXACT_LIBRARY();
     std::mt19937_64 random(42);
     for (int i = 0; i < 200'000; ++i) {
         std::string text;

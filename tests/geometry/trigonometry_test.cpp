@@ -20,7 +20,7 @@ TEST(SinCos, AgreesWithTheLibraryOverTheAzimuths) {
 }
 
 TEST(SinCos, ArgumentsBeyondTheInstructionGoToTheLibrary) {
-    for (Extended radians : {1e19L, -1e30L, 4611686018427387904.0L}) {
+    for (volatile Extended radians : {1e19L, -1e30L, 4611686018427387904.0L}) {  // not folded at compile time
         EXPECT_EQ(SinCos(radians).sine, std::sin(radians));
         EXPECT_EQ(SinCos(radians).cosine, std::cos(radians));
     }
