@@ -33,9 +33,9 @@ inline constexpr char kBuiltInDrawingProgId[] = "Quorvel.Desenho";
 // The identifiers ConnectToCad tries, in order.
 const std::vector<std::string>& CadProgIds();
 
-// Attaches to the running CAD and fills CadConnection. Shows the specified
-// message and gives false when no CAD answers, or when one answers but a call
-// fails (a command is active, no drawing can be opened).
+// Attaches to the running CAD and fills CadConnection. Shows a message and
+// gives false when no CAD answers, or when one answers but a call fails (a
+// command is active, no drawing can be opened).
 bool ConnectToCad();
 
 // The active drawing of the attached CAD.

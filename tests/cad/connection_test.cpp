@@ -24,7 +24,7 @@ TEST_F(ConnectToCadTest, NoCadShowsTheMessageAndKeepsTheOldReference) {
     EXPECT_EQ(CadConnection.AcadApp.AsText(), "earlier");
 }
 
-TEST_F(ConnectToCadTest, FillsTheRecordInTheSpecifiedOrder) {
+TEST_F(ConnectToCadTest, FillsTheRecordInOrder) {
     Register();
     ASSERT_TRUE(ConnectToCad());
     EXPECT_TRUE(windows.messages.empty());

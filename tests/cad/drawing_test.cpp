@@ -87,7 +87,7 @@ TEST_F(DrawTraverseTest, OneLegFromThePickedStart) {
     EXPECT_EQ(Drawing().commands, (std::vector<std::string>{"_.estilos\r", "_.rotular  N 1  \r"}));
 }
 
-TEST_F(DrawTraverseTest, CallsInTheSpecifiedOrder) {
+TEST_F(DrawTraverseTest, CallsInTheirOrder) {
     Register();
     DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
     std::vector<std::string> calls;
