@@ -1,10 +1,48 @@
 #include "app/file_version.h"
 
+#include <vector>
+
+namespace {
+
+std::string DottedVersion(const unsigned (&parts)[4]) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) text += '.';
+        text += std::to_string(parts[i]);
+    }
+    return text;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+// The fixed file version of the executable's version resource.
+std::optional<std::string> FileVersionText(const std::string& path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) return std::nullopt;
+    std::vector<char> information(size);
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, information.data())) return std::nullopt;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(information.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr ||
+        length < sizeof(VS_FIXEDFILEINFO)) {
+        return std::nullopt;
+    }
+    const unsigned parts[4] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                               HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
+    return DottedVersion(parts);
+}
+
+#else
+
 #include <elf.h>
 
 #include <cstring>
 #include <fstream>
-#include <vector>
 
 #include "app/version_record.h"
 
@@ -48,13 +86,13 @@ std::optional<VersionRecord> ReadVersionRecord(const std::string& path) {
 
 }  // namespace
 
+// The file version of the version record the build put in its own section.
 std::optional<std::string> FileVersionText(const std::string& path) {
     const std::optional<VersionRecord> record = ReadVersionRecord(path);
     if (!record) return std::nullopt;
-    std::string text;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) text += '.';
-        text += std::to_string(record->fileVersion[i]);
-    }
-    return text;
+    const unsigned parts[4] = {record->fileVersion[0], record->fileVersion[1], record->fileVersion[2],
+                               record->fileVersion[3]};
+    return DottedVersion(parts);
 }
+
+#endif

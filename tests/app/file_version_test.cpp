@@ -1,0 +1,39 @@
+// The executable's version, read back from files with and without one. This
+// program carries version 10.2.0.255 (an ELF section of ours, or a Windows
+// version resource).
+#include "app/file_version.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+std::string OwnPath() {
+#ifdef _WIN32
+    char path[MAX_PATH];
+    return std::string(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+#else
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+#endif
+}
+
+TEST(FileVersionText, OfAnExecutableWithAVersion) {
+    EXPECT_EQ(FileVersionText(OwnPath()), std::optional<std::string>("10.2.0.255"));
+}
+
+TEST(FileVersionText, NothingForFilesWithoutOne) {
+    EXPECT_EQ(FileVersionText(OTHER_EXECUTABLE), std::nullopt);  // an executable without a version
+    EXPECT_EQ(FileVersionText("/nonexistent/quorvel"), std::nullopt);
+    const std::filesystem::path text = std::filesystem::temp_directory_path() / "quorvel_not_an_executable.txt";
+    std::ofstream(text) << "\x7f" "ELF not really";
+    EXPECT_EQ(FileVersionText(text.string()), std::nullopt);
+    std::filesystem::remove(text);
+}
+
+}  // namespace
