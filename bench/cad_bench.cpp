@@ -10,6 +10,7 @@
 #include "cad/builtin/drawing_model.h"
 #include "cad/builtin/dxf.h"
 #include "cad/connection.h"
+#include "cad/forwarding_object.h"
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
 #include "cad/running_objects.h"
@@ -42,38 +43,17 @@ public:
 };
 
 // Counts the automation calls made through it and the objects it hands out.
-class CountingObject : public cad::Object {
+class CountingObject : public cad::ForwardingObject {
 public:
-    CountingObject(cad::ObjectRef inner, long* calls) : inner_(std::move(inner)), calls_(calls) {}
-    cad::Variant Get(std::string_view member, const cad::Arguments& arguments) override {
-        ++*calls_;
-        return Wrap(inner_->Get(member, Unwrap(arguments)));
-    }
-    void Put(std::string_view member, const cad::Variant& value) override {
-        ++*calls_;
-        inner_->Put(member, Unwrap({value})[0]);
-    }
-    cad::Variant Call(std::string_view member, const cad::Arguments& arguments) override {
-        ++*calls_;
-        return Wrap(inner_->Call(member, Unwrap(arguments)));
+    CountingObject(cad::ObjectRef inner, long* calls) : ForwardingObject(std::move(inner)), calls_(calls) {}
+
+protected:
+    void Before(std::string_view, std::string_view, const cad::Arguments&) override { ++*calls_; }
+    cad::ObjectRef WrapObject(cad::ObjectRef inner) const override {
+        return std::make_shared<CountingObject>(std::move(inner), calls_);
     }
 
 private:
-    cad::Variant Wrap(cad::Variant v) const {
-        if (auto* object = std::get_if<cad::ObjectRef>(&v.value); object != nullptr && *object) {
-            return cad::ObjectRef(std::make_shared<CountingObject>(*object, calls_));
-        }
-        return v;
-    }
-    static cad::Arguments Unwrap(cad::Arguments arguments) {
-        for (cad::Variant& argument : arguments) {
-            if (auto* object = std::get_if<cad::ObjectRef>(&argument.value)) {
-                if (auto* counting = dynamic_cast<CountingObject*>(object->get())) argument = counting->inner_;
-            }
-        }
-        return arguments;
-    }
-    cad::ObjectRef inner_;
     long* calls_;
 };
 

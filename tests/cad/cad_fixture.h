@@ -10,6 +10,7 @@
 #include "cad/automation.h"
 #include "cad/builtin/drawing_model.h"
 #include "cad/connection.h"
+#include "cad/forwarding_object.h"
 #include "cad/polyline_import.h"
 #include "cad/running_objects.h"
 #include "cad/window_system.h"
@@ -76,7 +77,7 @@ public:
 
 // An automation object that logs every call made through it (and through the
 // objects it hands out) and fails the calls a rule names.
-class RecordingObject : public Object, public std::enable_shared_from_this<RecordingObject> {
+class RecordingObject : public ForwardingObject {
 public:
     struct Log {
         std::vector<std::string> calls;  // "Get Version", "Call GetVariable(USERR1)", "Put color"
@@ -85,24 +86,10 @@ public:
         std::map<std::string, int> counts;
     };
 
-    RecordingObject(ObjectRef inner, std::shared_ptr<Log> log) : inner_(std::move(inner)), log_(std::move(log)) {}
-    const ObjectRef& Inner() const { return inner_; }
+    RecordingObject(ObjectRef inner, std::shared_ptr<Log> log) : ForwardingObject(std::move(inner)), log_(std::move(log)) {}
 
-    Variant Get(std::string_view member, const Arguments& arguments) override {
-        Record("Get", member, arguments);
-        return Wrap(inner_->Get(member, Unwrap(arguments)));
-    }
-    void Put(std::string_view member, const Variant& value) override {
-        Record("Put", member, {});
-        inner_->Put(member, Unwrap({value})[0]);
-    }
-    Variant Call(std::string_view member, const Arguments& arguments) override {
-        Record("Call", member, arguments);
-        return Wrap(inner_->Call(member, Unwrap(arguments)));
-    }
-
-private:
-    void Record(const char* kind, std::string_view member, const Arguments& arguments) {
+protected:
+    void Before(std::string_view kind, std::string_view member, const Arguments& arguments) override {
         std::string text = std::string(kind) + " " + std::string(member);
         if (!arguments.empty() && std::holds_alternative<std::string>(arguments[0].value)) {
             text += "(" + std::get<std::string>(arguments[0].value) + ")";
@@ -111,22 +98,9 @@ private:
         const int before = log_->counts[text]++;
         if (log_->fail && log_->fail(text, before)) throw AutomationError("injected failure: " + text);
     }
-    Variant Wrap(Variant v) const {
-        if (auto* object = std::get_if<ObjectRef>(&v.value); object != nullptr && *object) {
-            return ObjectRef(std::make_shared<RecordingObject>(*object, log_));
-        }
-        return v;
-    }
-    static Arguments Unwrap(Arguments arguments) {
-        for (Variant& argument : arguments) {
-            if (auto* object = std::get_if<ObjectRef>(&argument.value)) {
-                if (auto* recording = dynamic_cast<RecordingObject*>(object->get())) argument = recording->Inner();
-            }
-        }
-        return arguments;
-    }
+    ObjectRef WrapObject(ObjectRef inner) const override { return std::make_shared<RecordingObject>(std::move(inner), log_); }
 
-    ObjectRef inner_;
+private:
     std::shared_ptr<Log> log_;
 };
 
