@@ -1,18 +1,13 @@
 #include "cad/drawing.h"
 
 #include "cad/connection.h"
+#include "geometry/field_format.h"
 #include "geometry/number_text.h"
 #include "table/traverse.h"
 
 namespace cad {
 
 namespace {
-
-std::string_view TrimControls(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-}
 
 void SetVariable(Object& document, const char* name, const Variant& value) {
     document.Call("SetVariable", {name, value});
@@ -82,7 +77,7 @@ std::vector<double> Point3D(double x, double y, double z) { return {x, y, z}; }
 
 void AddTaggedPoint(const std::string& name, const std::string& neighbour, geometry::Extended x,
                     geometry::Extended y) {
-    const std::string application(TrimControls(EscapeAppName(name)));
+    const std::string application(geometry::TrimBlanks(EscapeAppName(name)));
     const ObjectRef document = ActiveDocument();
     GetObject(*document, "RegisteredApplications")->Call("Add", {application});
     const ObjectRef point =

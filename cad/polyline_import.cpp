@@ -50,13 +50,6 @@ size_t VertexCount(size_t values) {
     return values % 2 == 1 && half % 2 == 1 ? half + 1 : half;
 }
 
-std::string TrimBlanks(std::string s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
-    size_t first = 0;
-    while (first < s.size() && static_cast<unsigned char>(s[first]) <= 32) ++first;
-    return s.substr(first);
-}
-
 std::string FieldOf(Extended value, int width, int alignment, int decimals) {
     return geometry::FormatField(geometry::FormatGeneral(value), width, alignment, decimals);
 }
@@ -91,8 +84,8 @@ void FillTableFromPolyline(table::StringGrid& grid) {
     const int n = static_cast<int>(vertices);
     grid.SetRowCount(n + 2);  // the header, a row per vertex and the entry row
     for (int k = 0; k < n; ++k) {
-        grid.SetCell(table::kEast, k + 1, TrimBlanks(FieldOf(value(2 * k), 15, 1, 4)));
-        grid.SetCell(table::kNorth, k + 1, TrimBlanks(FieldOf(value(2 * k + 1), 15, 1, 4)));
+        grid.SetCell(table::kEast, k + 1, std::string(geometry::TrimBlanks(FieldOf(value(2 * k), 15, 1, 4))));
+        grid.SetCell(table::kNorth, k + 1, std::string(geometry::TrimBlanks(FieldOf(value(2 * k + 1), 15, 1, 4))));
     }
     if (n >= 1) {
         const Extended east1 = CellNumber(grid, table::kEast, 1);

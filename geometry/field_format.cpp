@@ -14,12 +14,6 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 size_t CharacterCount(std::string_view s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(),
                                              [](char c) { return !IsContinuationByte(c); }));
@@ -82,6 +76,12 @@ std::string NumberText(std::string_view s, int decimals) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 std::string FormatField(std::string_view text, int width, int alignment, int decimals) {
     const size_t fieldWidth = static_cast<size_t>(std::max(width, 0));

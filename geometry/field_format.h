@@ -5,6 +5,10 @@
 
 namespace geometry {
 
+// The text without leading and trailing characters of code 32 or below
+// (blanks and control characters), as table cells are read.
+std::string_view TrimBlanks(std::string_view text);
+
 // Shapes a value into a table cell of `width` characters.
 //   alignment 0: no filling, only cut to the width
 //             1: left-aligned, filled with spaces on the right

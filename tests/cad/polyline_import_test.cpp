@@ -5,18 +5,14 @@
 #include "table/text_exchange.h"
 #include "table/traverse.h"
 #include "tests/cad/cad_fixture.h"
+#include "tests/table/table_fixtures.h"
 
 namespace cad {
 namespace {
 
 using testing_support::CadFixture;
-using Row = std::vector<std::string>;
-
-Row RowCells(const table::StringGrid& grid, int row) {
-    Row cells;
-    for (int col = 0; col < 8; ++col) cells.push_back(grid.Cell(col, row));
-    return cells;
-}
+using table::testing_support::Row;
+using table::testing_support::RowCells;
 
 class ImportTest : public CadFixture {
 protected:
