@@ -67,7 +67,7 @@ bool SameMember(std::string_view a, std::string_view b) {
     return true;
 }
 
-ObjectRef GetObject(Object& object, std::string_view member, const Arguments& arguments) {
+ObjectRef MemberObject(Object& object, std::string_view member, const Arguments& arguments) {
     return object.Get(member, arguments).AsObject();
 }
 

@@ -74,6 +74,6 @@ public:
 bool SameMember(std::string_view a, std::string_view b);
 
 // The object of a get or call that must answer one.
-ObjectRef GetObject(Object& object, std::string_view member, const Arguments& arguments = {});
+ObjectRef MemberObject(Object& object, std::string_view member, const Arguments& arguments = {});
 
 }  // namespace cad

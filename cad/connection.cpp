@@ -15,10 +15,12 @@ namespace {
 constexpr char kBricsCad[] = "BricscadApp.AcadApplication";
 constexpr char kGstarCad[] = "GstarCad.Application";
 
-// The object answering to an identifier; null for any failure on the way.
+// The object answering to an identifier, in this process or another; null
+// for any failure on the way.
 ObjectRef Attach(const std::string& progId) {
     try {
-        return RunningObjects::Instance().Find(progId);
+        if (ObjectRef local = RunningObjects::Instance().Find(progId)) return local;
+        return SystemRunningObject(progId);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -39,10 +41,10 @@ void ReadConnection(Object& app) {
     CadConnection.MajorVersion = *major;
     const std::string caption = app.Get("Caption").AsText();
     try {
-        GetObject(app, "ActiveDocument")->Get("Name");
+        MemberObject(app, "ActiveDocument")->Get("Name");
     } catch (const AutomationError&) {  // no drawing open: open one
-        GetObject(app, "Documents")->Call("Add", {Omitted{}});
-        GetObject(app, "ActiveDocument")->Get("Name");
+        MemberObject(app, "Documents")->Call("Add", {Omitted{}});
+        MemberObject(app, "ActiveDocument")->Get("Name");
     }
     CadConnection.MainWindow = Windows().FindWindowByTitle(caption);
     const ObjectRef document = ActiveDocument();
@@ -91,7 +93,7 @@ bool ConnectToCad() {
     return true;
 }
 
-ObjectRef ActiveDocument() { return GetObject(*CadConnection.AcadApp.AsObject(), "ActiveDocument"); }
+ObjectRef ActiveDocument() { return MemberObject(*CadConnection.AcadApp.AsObject(), "ActiveDocument"); }
 
 bool SendCadCommand(const std::string& text) {
     if (CadConnection.MajorVersion >= 15) {
@@ -117,7 +119,7 @@ std::string SelectionSetName(int number) {
 std::string RenewSelectionSetName(const std::string& previous) {
     if (!previous.empty() && !CadConnection.IsBricsCad) {
         try {
-            GetObject(*GetObject(*ActiveDocument(), "SelectionSets"), "Item", {previous})->Call("Delete");
+            MemberObject(*MemberObject(*ActiveDocument(), "SelectionSets"), "Item", {previous})->Call("Delete");
         } catch (const std::exception&) {
         }
     }
@@ -137,9 +139,11 @@ std::uint32_t RetryRejectedCall(std::int32_t tickCount, std::uint32_t rejectType
 
 std::uint32_t MessagePending() { return kPendingMessageWaitDefProcess; }
 
-#ifndef _WIN32
+#ifndef _WIN32  // Windows: cad/com/uOLEMessageFilter.cpp and cad/com/apartment.cpp
 void RegisterMessageFilter() {}
 void RevokeMessageFilter() {}
+AutomationApartment::AutomationApartment() { (void)initialised_; }
+AutomationApartment::~AutomationApartment() = default;
 #endif
 
 }  // namespace cad

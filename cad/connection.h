@@ -68,4 +68,18 @@ std::uint32_t MessagePending();
 void RegisterMessageFilter();
 void RevokeMessageFilter();
 
+// COM for the calling thread, a single-threaded apartment, while it lives;
+// nothing outside Windows. The program holds one from before its first
+// window until after the CAD references are released.
+class AutomationApartment {
+public:
+    AutomationApartment();
+    AutomationApartment(const AutomationApartment&) = delete;
+    AutomationApartment& operator=(const AutomationApartment&) = delete;
+    ~AutomationApartment();
+
+private:
+    bool initialised_ = false;  // undone at the end only when it succeeded
+};
+
 }  // namespace cad

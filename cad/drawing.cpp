@@ -61,7 +61,7 @@ ObjectRef FindLayerByName(Object& layers, const std::string& name) {
 
 void MakeCurrentLayer(const std::string& name, int colour) {
     const ObjectRef document = ActiveDocument();
-    const ObjectRef layers = GetObject(*document, "Layers");
+    const ObjectRef layers = MemberObject(*document, "Layers");
     ObjectRef layer;
     try {
         layer = layers->Call("Add", {name}).AsObject();
@@ -79,9 +79,9 @@ void AddTaggedPoint(const std::string& name, const std::string& neighbour, geome
                     geometry::Extended y) {
     const std::string application(geometry::TrimBlanks(EscapeAppName(name)));
     const ObjectRef document = ActiveDocument();
-    GetObject(*document, "RegisteredApplications")->Call("Add", {application});
+    MemberObject(*document, "RegisteredApplications")->Call("Add", {application});
     const ObjectRef point =
-        GetObject(*document, "ModelSpace")
+        MemberObject(*document, "ModelSpace")
             ->Call("AddPoint", {Point3D(static_cast<double>(x), static_cast<double>(y), 0)})
             .AsObject();
     point->Call("SetXData", {std::vector<std::int16_t>{1001, 1000, 1000}, VariantArray{application, "0.000", neighbour}});
@@ -96,7 +96,7 @@ void DrawTraverse(const table::StringGrid& grid) {
 
     const ObjectRef document = ActiveDocument();
     const std::vector<double> start =
-        GetObject(*document, "Utility")->Call("GetPoint", {Omitted{}, "Selecione o Ponto do Início da Quorvel"}).AsDoubles();
+        MemberObject(*document, "Utility")->Call("GetPoint", {Omitted{}, "Selecione o Ponto do Início da Quorvel"}).AsDoubles();
     if (start.size() < 2) throw AutomationError("GetPoint gave no point");
     const double x0 = start[0];
     const double y0 = start[1];
@@ -118,7 +118,7 @@ void DrawTraverse(const table::StringGrid& grid) {
         AddTaggedPoint(grid.Cell(table::kPoint, row), grid.Cell(table::kNeighbour, row), vertices[at], vertices[at + 1]);
     }
     MakeCurrentLayer("AREA DA TABELA", 7);
-    GetObject(*document, "ModelSpace")->Call("AddLightWeightPolyline", {vertices});
+    MemberObject(*document, "ModelSpace")->Call("AddLightWeightPolyline", {vertices});
     SetVariable(*document, "PDMODE", std::int32_t{34});
     SetVariable(*document, "PDSIZE", std::int32_t{1});
     SendCadCommand("_.estilos");

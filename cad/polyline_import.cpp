@@ -16,7 +16,7 @@ namespace {
 
 using geometry::Extended;
 
-ObjectRef SelectionSets() { return GetObject(*ActiveDocument(), "SelectionSets"); }
+ObjectRef SelectionSets() { return MemberObject(*ActiveDocument(), "SelectionSets"); }
 
 // The first object picked, or null when there is none to be had.
 ObjectRef FirstPickedObject() {

@@ -16,4 +16,8 @@ ObjectRef RunningObjects::Find(const std::string& progId) const {
     return found == objects_.end() ? nullptr : found->second;
 }
 
+#ifndef _WIN32
+ObjectRef SystemRunningObject(const std::string&) { return nullptr; }
+#endif
+
 }  // namespace cad

@@ -7,9 +7,8 @@
 
 namespace cad {
 
-// Which automation object answers to a programmatic identifier: the system's
-// table of running objects. Here it is a table of this process, in which the
-// built-in drawing registers while its window is open.
+// Which automation object answers to a programmatic identifier, in this
+// process: the built-in drawing registers here while its window is open.
 class RunningObjects {
 public:
     static RunningObjects& Instance();
@@ -22,5 +21,9 @@ public:
 private:
     std::map<std::string, ObjectRef> objects_;
 };
+
+// The object that another program registered in the system's table of
+// running objects for the identifier, or null. Only Windows has that table.
+ObjectRef SystemRunningObject(const std::string& progId);
 
 }  // namespace cad

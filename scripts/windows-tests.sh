@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free libraries and their tests for Windows with
-# MinGW-w64 and runs the tests under Wine, in a prefix kept in the build tree.
+# Cross-builds the Qt-free libraries (the CAD link with its COM side) and
+# their tests for Windows with MinGW-w64 and runs the tests under Wine, in a
+# prefix kept in the build tree; the COM tests start a test automation server.
 # scripts/windows-tests.sh [build folder, default build-windows]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,4 +16,15 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     wineboot --init >/dev/null 2>&1
     wineserver -w
 fi
+# Windows without a display: the null graphics driver, read when the
+# wineserver starts.
+if ! grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w
+fi
+# One wineserver and one set of Wine's services for every test, instead of
+# one started per test; the services are started here, away from the tests'
+# output, which they would otherwise hold open.
+wineserver -p
+wine wineboot </dev/null >/dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure

@@ -12,14 +12,14 @@ protected:
         app = std::make_shared<Application>();
         app->drawings.push_back(NewDrawing("Desenho1.dwg"));
         app->active = app->drawings.back();
-        document = GetObject(*AutomationObject(app), "ActiveDocument");
+        document = MemberObject(*AutomationObject(app), "ActiveDocument");
     }
     ApplicationRef app;
     ObjectRef document;
 };
 
 TEST_F(BuiltinModel, RefusesApplicationNamesACadRefuses) {
-    const ObjectRef apps = GetObject(*document, "RegisteredApplications");
+    const ObjectRef apps = MemberObject(*document, "RegisteredApplications");
     for (const std::string& name : {std::string(), std::string(256, 'A'), std::string("a<b"), std::string("a>b"),
                                     std::string("a/b"), std::string("a\\b"), std::string("a\"b"), std::string("a:b"),
                                     std::string("a;b"), std::string("a?b"), std::string("a*b"), std::string("a|b"),
@@ -33,14 +33,14 @@ TEST_F(BuiltinModel, RefusesApplicationNamesACadRefuses) {
 }
 
 TEST_F(BuiltinModel, AddingAnExistingLayerHandsItBack) {
-    const ObjectRef layers = GetObject(*document, "Layers");
+    const ObjectRef layers = MemberObject(*document, "Layers");
     layers->Call("Add", {"Pontos"}).AsObject()->Put("color", std::int32_t{3});
     EXPECT_EQ(layers->Call("Add", {"PONTOS"}).AsObject()->Get("color").AsInteger(), 3);
     EXPECT_EQ(layers->Get("Count").AsInteger(), 2);
 }
 
 TEST_F(BuiltinModel, SelectionSetsAreUniqueByName) {
-    const ObjectRef sets = GetObject(*document, "SelectionSets");
+    const ObjectRef sets = MemberObject(*document, "SelectionSets");
     sets->Call("Add", {"TEMP"});
     EXPECT_THROW(sets->Call("Add", {"TEMP"}), AutomationError);
     sets->Call("Item", {"TEMP"}).AsObject()->Call("Delete");
@@ -50,10 +50,10 @@ TEST_F(BuiltinModel, SelectionSetsAreUniqueByName) {
 
 TEST_F(BuiltinModel, ExtendedDataNeedsARegisteredApplication) {
     const ObjectRef point =
-        GetObject(*document, "ModelSpace")->Call("AddPoint", {std::vector<double>{1, 2, 0}}).AsObject();
+        MemberObject(*document, "ModelSpace")->Call("AddPoint", {std::vector<double>{1, 2, 0}}).AsObject();
     const Variant codes = std::vector<std::int16_t>{1001, 1000};
     EXPECT_THROW(point->Call("SetXData", {codes, VariantArray{"NOVO", "x"}}), AutomationError);
-    GetObject(*document, "RegisteredApplications")->Call("Add", {"NOVO"});
+    MemberObject(*document, "RegisteredApplications")->Call("Add", {"NOVO"});
     EXPECT_NO_THROW(point->Call("SetXData", {codes, VariantArray{"NOVO", "x"}}));
 }
 
@@ -65,7 +65,7 @@ TEST_F(BuiltinModel, VariablesKeepTheirTypes) {
 }
 
 TEST_F(BuiltinModel, APolylineNeedsTwoVertices) {
-    const ObjectRef space = GetObject(*document, "ModelSpace");
+    const ObjectRef space = MemberObject(*document, "ModelSpace");
     EXPECT_THROW(space->Call("AddLightWeightPolyline", {std::vector<double>{1, 2}}), AutomationError);
     EXPECT_THROW(space->Call("AddLightWeightPolyline", {std::vector<double>{1, 2, 3}}), AutomationError);
     EXPECT_NO_THROW(space->Call("AddLightWeightPolyline", {std::vector<double>{1, 2, 3, 4}}));
@@ -73,7 +73,7 @@ TEST_F(BuiltinModel, APolylineNeedsTwoVertices) {
 
 TEST_F(BuiltinModel, NoOpenDrawingFailsAsACadDoes) {
     app->active = nullptr;
-    EXPECT_THROW(GetObject(*AutomationObject(app), "ActiveDocument"), AutomationError);
+    EXPECT_THROW(MemberObject(*AutomationObject(app), "ActiveDocument"), AutomationError);
 }
 
 }  // namespace

@@ -11,20 +11,7 @@ namespace cad {
 namespace {
 
 using testing_support::CadFixture;
-
-// A table with legs given as {point, east, north, neighbour}.
-table::StringGrid TableWithLegs(const std::vector<std::vector<std::string>>& legs) {
-    table::StringGrid grid = table::NewTraverseTable();
-    grid.SetRowCount(static_cast<int>(legs.size()) + 2);
-    for (size_t i = 0; i < legs.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        grid.SetCell(table::kPoint, row, legs[i][0]);
-        grid.SetCell(table::kEast, row, legs[i][1]);
-        grid.SetCell(table::kNorth, row, legs[i][2]);
-        grid.SetCell(table::kNeighbour, row, legs[i][3]);
-    }
-    return grid;
-}
+using testing_support::TableWithLegs;
 
 std::vector<std::string> ApplicationsOf(const builtin::Entity& entity) {
     std::vector<std::string> values;
