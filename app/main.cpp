@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     UseProgramFont();
 
-    // On Windows, COM is initialised for this thread here, before any window.
+    // COM for this thread (on Windows), before any window; uninitialised
+    // last, once the CAD references and the windows are gone.
+    const cad::AutomationApartment apartment;
     TForm1 form1;
     TaLog aLog(&form1);  // created hidden
     form1.SetHistoryDialog(&aLog);
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
 
     // Shutdown: the CAD references go first, then the windows (in reverse
     // order of creation, the main window revoking the message filter), then
-    // COM on Windows.
+    // the apartment.
     cad::CadConnection = {};
     cad::TempSelectionSet = {};
     return result;

@@ -5,8 +5,18 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#ifdef _WIN32
+#include "cad/com/win32_windows.h"
+#endif
+
 namespace {
 
+#ifdef _WIN32
+// Window handles are the system's, so that the CAD's windows, in another
+// process, are reached as our own are.
+cad::WindowHandle HandleOf(QWidget* widget) { return static_cast<cad::WindowHandle>(widget->winId()); }
+#else
+// Elsewhere every window the CAD link meets is one of ours.
 cad::WindowHandle HandleOf(QWidget* widget) { return reinterpret_cast<cad::WindowHandle>(widget); }
 
 // The top-level window behind a handle, when it still exists.
@@ -16,6 +26,7 @@ QWidget* WindowOf(cad::WindowHandle handle) {
     }
     return nullptr;
 }
+#endif
 
 }  // namespace
 
@@ -49,6 +60,20 @@ void QtWindowSystem::RestoreApplication() {
 
 void QtWindowSystem::RepaintMainWindow() { mainWindow_->repaint(); }
 
+#ifdef _WIN32
+
+bool QtWindowSystem::ForceForegroundWindow(cad::WindowHandle handle) { return cad::com::ForceForegroundWindow(handle); }
+
+cad::WindowHandle QtWindowSystem::FindWindowByTitle(const std::string& title) {
+    return cad::com::FindWindowByTitle(title);
+}
+
+bool QtWindowSystem::SendCopyData(cad::WindowHandle target, const std::string& block) {
+    return cad::com::SendCopyData(target, ApplicationWindow(), block);
+}
+
+#else
+
 bool QtWindowSystem::ForceForegroundWindow(cad::WindowHandle handle) {
     QWidget* window = WindowOf(handle);
     if (window == nullptr) return false;
@@ -67,3 +92,5 @@ cad::WindowHandle QtWindowSystem::FindWindowByTitle(const std::string& title) {
 }
 
 bool QtWindowSystem::SendCopyData(cad::WindowHandle, const std::string&) { return false; }  // Windows only
+
+#endif

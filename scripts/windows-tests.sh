@@ -2,9 +2,15 @@
 # Cross-builds the Qt-free libraries (the CAD link with its COM side) and
 # their tests for Windows with MinGW-w64 and runs the tests under Wine, in a
 # prefix kept in the build tree; the COM tests start a test automation server.
-# scripts/windows-tests.sh [build folder, default build-windows]
+# scripts/windows-tests.sh [--bench] [build folder, default build-windows]
+# With --bench, the figures of the CAD link through COM follow the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+bench=false
+if [[ "${1:-}" == --bench ]]; then
+    bench=true
+    shift
+fi
 build="${1:-$root/build-windows}"
 
 "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
@@ -28,3 +34,6 @@ fi
 wineserver -p
 wine wineboot </dev/null >/dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure
+if $bench; then
+    wine "$build/tests/cad/com/com_bench.exe"
+fi

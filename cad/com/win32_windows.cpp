@@ -28,6 +28,7 @@ void ForegroundWithoutLock(HWND window) {
 // version 4, where joining the input of the foreground thread is the way.
 bool ForceForegroundWindow(WindowHandle handle) {
     const HWND window = Hwnd(handle);
+    if (!IsWindow(window)) return false;  // no CAD window found, or it has gone
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     if (GetForegroundWindow() == window) return true;
 

@@ -8,24 +8,9 @@
 #include "cad/connection.h"
 #include "cad/polyline_import.h"
 #include "cad/running_objects.h"
-#include "table/traverse.h"
 #include "tests/cad/scripted_cad.h"
 
 namespace cad::testing_support {
-
-// A table with legs given as {point, east, north, neighbour}.
-inline table::StringGrid TableWithLegs(const std::vector<std::vector<std::string>>& legs) {
-    table::StringGrid grid = table::NewTraverseTable();
-    grid.SetRowCount(static_cast<int>(legs.size()) + 2);
-    for (size_t i = 0; i < legs.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        grid.SetCell(table::kPoint, row, legs[i][0]);
-        grid.SetCell(table::kEast, row, legs[i][1]);
-        grid.SetCell(table::kNorth, row, legs[i][2]);
-        grid.SetCell(table::kNeighbour, row, legs[i][3]);
-    }
-    return grid;
-}
 
 // The built-in drawing registered under an identifier, the scripted window
 // system and picker in place, and a fresh connection record.

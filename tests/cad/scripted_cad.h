@@ -12,10 +12,25 @@
 #include "cad/builtin/drawing_model.h"
 #include "cad/forwarding_object.h"
 #include "cad/window_system.h"
+#include "table/traverse.h"
 
 // Stand-ins for the user and the window system, and a recorder of automation
 // calls; shared by the CAD link's tests and the Windows test server.
 namespace cad::testing_support {
+
+// A table with legs given as {point, east, north, neighbour}.
+inline table::StringGrid TableWithLegs(const std::vector<std::vector<std::string>>& legs) {
+    table::StringGrid grid = table::NewTraverseTable();
+    grid.SetRowCount(static_cast<int>(legs.size()) + 2);
+    for (size_t i = 0; i < legs.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCell(table::kPoint, row, legs[i][0]);
+        grid.SetCell(table::kEast, row, legs[i][1]);
+        grid.SetCell(table::kNorth, row, legs[i][2]);
+        grid.SetCell(table::kNeighbour, row, legs[i][3]);
+    }
+    return grid;
+}
 
 // The window system as a test scripts it: messages and dialogs are recorded,
 // the scale dialog answers from a queue (nothing queued: Cancel).

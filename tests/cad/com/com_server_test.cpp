@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tests/cad/cad_fixture.h"
 #include "tests/cad/com/apartment_environment.h"
 #include "tests/cad/com/drawing_description.h"
+#include "tests/cad/com/server_process.h"
 #include "tests/cad/com/test_cad_server.h"
 
 namespace cad {
@@ -57,38 +59,16 @@ private:
 class ComServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring server(path, length);
-        server.replace(server.find_last_of(L'\\') + 1, std::wstring::npos, L"test_cad_server.exe");
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        ASSERT_TRUE(CreateProcessW(server.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &serverProcess))
-            << "cannot start the test server";
-        CloseHandle(serverProcess.hThread);
-        for (int attempt = 0; attempt < 600 && !control; ++attempt) {
-            control = com::FindRunningComObject(kControlProgId);
-            if (!control) Sleep(50);
-        }
-        ASSERT_TRUE(control) << "the test server did not register";
+        server = std::make_unique<testing_support::ServerProcess>();
+        control = &server->Control();
     }
     static void TearDownTestSuite() {
-        if (control) {
-            try {
-                control->Call("Quit");
-            } catch (const AutomationError&) {
-            }
-            control.reset();
-        }
-        if (serverProcess.hProcess != nullptr) {
-            if (WaitForSingleObject(serverProcess.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(serverProcess.hProcess, 1);
-            CloseHandle(serverProcess.hProcess);
-        }
+        control = nullptr;
+        server.reset();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(control);
+        ASSERT_NE(control, nullptr);
         control->Call("Reset");
         SetWindowSystem(&windows);
         CadConnection = {};
@@ -111,8 +91,8 @@ protected:
     static std::vector<std::string> CallsTo(const std::string& progId) { return Texts(control->Call("Calls", {progId})); }
     static std::string DrawingOf(const std::string& progId) { return control->Call("Describe", {progId}).AsText(); }
 
-    static inline PROCESS_INFORMATION serverProcess{};
-    static inline ObjectRef control;
+    static inline std::unique_ptr<testing_support::ServerProcess> server;
+    static inline Object* control = nullptr;
     Win32ScriptedWindows windows;
 };
 

@@ -385,6 +385,8 @@ TEST(Win32Windows, ForceForegroundWindowRestoresAndActivates) {
     SetForegroundWindow(first.handle);
     EXPECT_TRUE(ForceForegroundWindow(first.Handle()));
     EXPECT_FALSE(IsIconic(first.handle));
+
+    EXPECT_FALSE(ForceForegroundWindow(0));  // a CAD whose window was not found
 }
 
 }  // namespace

@@ -101,10 +101,14 @@ struct ServedCad {
 // (SERVERCALL_RETRYLATER), which Wine ignores; a plain rejection reaches the
 // caller there as RPC_E_CALL_REJECTED, and on Windows after the caller's
 // filter gave up at once, as ours does for it.
+// It also counts the calls that reach the server: dispatch calls to the CAD
+// stand-ins, and the rest (reference counting and interface queries).
 class RejectingFilter final : public IMessageFilter {
 public:
     bool rejecting = false;
     IUnknown* control = nullptr;
+    std::int32_t dispatchCalls = 0;
+    std::int32_t otherCalls = 0;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
         if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IMessageFilter)) {
@@ -117,9 +121,13 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives as long as the server
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO called) override {
-        const bool refused = rejecting && called != nullptr && IsEqualIID(called->iid, IID_IDispatch) &&
-                             called->pUnk != control;
-        return refused ? SERVERCALL_REJECTED : SERVERCALL_ISHANDLED;
+        const bool toCad = called != nullptr && IsEqualIID(called->iid, IID_IDispatch) && called->pUnk != control;
+        if (toCad) {
+            ++dispatchCalls;
+        } else if (called == nullptr || !IsEqualIID(called->iid, IID_IDispatch)) {
+            ++otherCalls;
+        }
+        return rejecting && toCad ? SERVERCALL_REJECTED : SERVERCALL_ISHANDLED;
     }
     DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return static_cast<DWORD>(-1); }
     DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
@@ -171,6 +179,7 @@ public:
             served_.clear();
             picker_ = {};
             filter_.rejecting = false;
+            filter_.dispatchCalls = filter_.otherCalls = 0;
             copyDataReceived.clear();
         } else if (SameMember(member, "FailCall")) {
             const std::string failing = Argument(arguments, 1).AsText();
@@ -194,6 +203,8 @@ public:
             VariantArray received;
             for (const std::string& block : copyDataReceived) received.emplace_back(block);
             return received;
+        } else if (SameMember(member, "IncomingCalls")) {
+            return VariantArray{filter_.dispatchCalls, filter_.otherCalls};
         } else if (SameMember(member, "Quit")) {
             PostQuitMessage(0);
         } else {
