@@ -8,12 +8,11 @@ namespace cad::com {
 namespace {
 
 // What went wrong in a call: the program's description of its exception, or
-// the system's text for the code.
+// the system's text for the code. The exception's texts are freed either way.
 std::string FailureText(HRESULT result, EXCEPINFO& exception) {
-    if (result != DISP_E_EXCEPTION) return HresultText(result);
-    if (exception.pfnDeferredFillIn != nullptr) exception.pfnDeferredFillIn(&exception);
-    std::string text = Utf8FromBstr(exception.bstrDescription);
-    if (text.empty()) text = HresultText(exception.scode != 0 ? exception.scode : DISP_E_EXCEPTION);
+    if (result == DISP_E_EXCEPTION && exception.pfnDeferredFillIn != nullptr) exception.pfnDeferredFillIn(&exception);
+    std::string text = result == DISP_E_EXCEPTION ? Utf8FromBstr(exception.bstrDescription) : std::string();
+    if (text.empty()) text = HresultText(result == DISP_E_EXCEPTION && exception.scode != 0 ? exception.scode : result);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);

@@ -108,7 +108,7 @@ HRESULT ObjectDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 }
 
 HRESULT ObjectDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    if (names == nullptr || ids == nullptr || count == 0) return E_INVALIDARG;
+    if (names == nullptr || ids == nullptr || count == 0 || names[0] == nullptr) return E_INVALIDARG;
     try {
         ids[0] = Members().IdOf(Utf8(std::wstring_view(names[0])));
     } catch (const std::bad_alloc&) {

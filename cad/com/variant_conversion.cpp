@@ -103,7 +103,9 @@ VariantArray FromElements(SAFEARRAY* array, VARTYPE type, LONG lower, LONG count
         if (type == VT_VARIANT) {
             Check(SafeArrayGetElement(array, &index, element.Get()));
         } else {
-            Check(SafeArrayGetElement(array, &index, &element.Get()->llVal));  // every member starts there
+            // A decimal fills the whole VARIANT; every other value starts where llVal does.
+            void* value = type == VT_DECIMAL ? static_cast<void*>(&element.Get()->decVal) : &element.Get()->llVal;
+            Check(SafeArrayGetElement(array, &index, value));
             element.Get()->vt = type;
         }
         items.push_back(FromComVariant(*element));
@@ -121,6 +123,7 @@ Variant FromSafeArray(SAFEARRAY* array, VARTYPE type) {
     const LONG count = upper - lower + 1;
     if (type == VT_R8) return FromArray<double>(array, count);
     if (type == VT_I2) return FromArray<std::int16_t>(array, count);
+    if (type == VT_RECORD) throw AutomationError(HresultText(DISP_E_BADVARTYPE));
     return FromElements(array, type, lower, count);
 }
 

@@ -1,6 +1,7 @@
 // Figures of the CAD link through real COM: a traverse of 500 legs drawn into
 // the test automation server in another process, and its polyline read back
-// into the table. Prints the fastest and the median of three runs, the
+// into the table, and the same drawing with both COM sides in this process.
+// Prints the fastest and the median of three runs, the
 // automation calls per leg and the COM calls that reached the server.
 #include <algorithm>
 #include <chrono>
@@ -8,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cad/builtin/drawing_model.h"
+#include "cad/com/object_dispatch.h"
 #include "cad/connection.h"
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
+#include "cad/running_objects.h"
 #include "tests/cad/com/server_process.h"
 #include "tests/cad/scripted_cad.h"
 
@@ -76,6 +80,27 @@ int main() {
             return 1;
         }
     }
+    // The same drawing with both COM sides in this process: what our own
+    // conversions and dispatch cost, without the round trips.
+    control.Call("Reset");
+    std::vector<double> inProcess;
+    testing_support::ScriptedPicker picker;
+    for (int run = 0; run < kRuns; ++run) {
+        auto app = std::make_shared<builtin::Application>();
+        app->picker = &picker;
+        app->drawings.push_back(builtin::NewDrawing("Desenho1.dwg"));
+        app->active = app->drawings.back();
+        picker.points.push_back(std::array<double, 3>{1000, 2000, 0});
+        windows.scaleAnswers.push_back("500");
+        RunningObjects::Instance().Register(
+            kBuiltInDrawingProgId, std::make_shared<com::DispatchObject>(com::ComRef<IDispatch>::Adopt(
+                                       new com::ObjectDispatch(builtin::AutomationObject(app)))));
+        CadConnection = {};
+        const Clock::time_point start = Clock::now();
+        DrawTraverse(traverse);
+        inProcess.push_back(Milliseconds(Clock::now() - start));
+        RunningObjects::Instance().Revoke(kBuiltInDrawingProgId);
+    }
     CadConnection = {};
     TempSelectionSet = {};
     SetWindowSystem(nullptr);
@@ -89,6 +114,7 @@ int main() {
     std::printf("CAD link through COM, another process, %d legs\n", kLegs);
     Report("drawing (connection included)", drawing, kLegs);
     Report("filling the table from it", import, kLegs);
+    Report("drawing, both sides in this process", inProcess, kLegs);
     std::printf("automation calls per drawn leg: %.2f (%zu in all)\n", static_cast<double>(automationCalls) / kLegs,
                 automationCalls);
     std::printf("COM calls reaching the server per drawn leg: %.2f dispatch (lookup and invoke), %.2f other\n",

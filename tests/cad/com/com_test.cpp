@@ -116,6 +116,12 @@ TEST(VariantConversion, ReadsWhatOtherProgramsSend) {
              v.vt = VT_ARRAY | VT_BSTR;
              v.parray = MakeArray<BSTR>(VT_BSTR, 0, {a.Get(), b.Get()});
          }, "var[text:ä,text:b,]"},
+        {"decimals", [](VARIANT& v) {
+             DECIMAL d;
+             VarDecFromR8(2.5, &d);
+             v.vt = VT_ARRAY | VT_DECIMAL;
+             v.parray = MakeArray<DECIMAL>(VT_DECIMAL, 0, {d});
+         }, "var[r8:2.5,]"},
         {"doubles from 5", [](VARIANT& v) { v.vt = VT_ARRAY | VT_R8; v.parray = MakeArray<double>(VT_R8, 5, {1, 2}); },
          "r8[1,2,]"},
     };
