@@ -35,5 +35,9 @@ wineserver -p
 wine wineboot </dev/null >/dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure
 if $bench; then
+    # COM round trips take about twice as long with the persistent wineserver
+    # and its services; the figures are taken with a wineserver of their own.
+    wineserver -k
+    wineserver -w
     wine "$build/tests/cad/com/com_bench.exe"
 fi
