@@ -58,13 +58,16 @@ private:
 // The server is started once for the suite and reset before each test.
 class ComServerTest : public ::testing::Test {
 protected:
+    // The program's message filter is registered, as while its main window lives.
     static void SetUpTestSuite() {
+        RegisterMessageFilter();
         server = std::make_unique<testing_support::ServerProcess>();
         control = &server->Control();
     }
     static void TearDownTestSuite() {
         control = nullptr;
         server.reset();
+        RevokeMessageFilter();
     }
 
     void SetUp() override {
