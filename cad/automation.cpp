@@ -8,6 +8,8 @@ namespace {
 
 [[noreturn]] void TypeMismatch() { throw AutomationError("Type mismatch"); }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 double Variant::AsDouble() const {
@@ -61,10 +63,15 @@ std::vector<double> Variant::AsDoubles() const {
 bool SameMember(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
+}
+
+std::string MemberKey(std::string_view member) {
+    std::string key(member);
+    for (char& c : key) c = LowerAscii(c);
+    return key;
 }
 
 ObjectRef MemberObject(Object& object, std::string_view member, const Arguments& arguments) {

@@ -72,6 +72,8 @@ public:
 
 // Member names are compared as COM compares them: without regard to case.
 bool SameMember(std::string_view a, std::string_view b);
+// The name as it is compared: in lower case.
+std::string MemberKey(std::string_view member);
 
 // The object of a get or call that must answer one.
 ObjectRef MemberObject(Object& object, std::string_view member, const Arguments& arguments = {});

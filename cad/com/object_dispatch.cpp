@@ -15,19 +15,12 @@ namespace {
 // Asked of an interface to learn whether it is an ObjectDispatch of this process.
 constexpr IID kObjectDispatchId = {0x6c1f9a57, 0x3b2e, 0x4d8a, {0x9e, 0x41, 0x5a, 0x0c, 0x7d, 0x22, 0xb3, 0x18}};
 
-std::string Lowercase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 // Member names and their numbers, the same for every object.
 class MemberTable {
 public:
     DISPID IdOf(const std::string& name) {
         std::lock_guard lock(mutex_);
-        const auto [found, added] = ids_.try_emplace(Lowercase(name), static_cast<DISPID>(names_.size() + 1));
+        const auto [found, added] = ids_.try_emplace(MemberKey(name), static_cast<DISPID>(names_.size() + 1));
         if (added) names_.push_back(name);
         return found->second;
     }
