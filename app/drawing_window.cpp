@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -16,9 +17,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <numbers>
 
 #include "app/error_reporter.h"
 #include "cad/builtin/dxf.h"
+#include "cad/builtin/plane.h"
+#include "cad/drawing.h"
 #include "cad/connection.h"
 #include "cad/running_objects.h"
 #include "geometry/number_text.h"
@@ -47,10 +51,7 @@ QColor PaletteColor(int index) {
 // The name a point is tagged with, as it was typed.
 QString PointLabel(const Entity& entity) {
     if (entity.xdata.empty() || entity.xdata[0].code != 1001) return {};
-    QString name = QString::fromStdString(entity.xdata[0].value.AsText());
-    const std::pair<const char*, const char*> escapes[] = {{"$M", "+"}, {"$P", "."}, {"$B", "/"}, {"$I", "="}, {"$E", " "}};
-    for (const auto& [escape, character] : escapes) name.replace(QLatin1String(escape), QLatin1String(character));
-    return name;
+    return QString::fromStdString(cad::UnescapeAppName(entity.xdata[0].value.AsText()));
 }
 
 double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
@@ -108,15 +109,24 @@ void DrawingView::SetDrawing(cad::builtin::DrawingRef drawing) {
 void DrawingView::ZoomExtents() {
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    auto add = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
     if (drawing_) {
         for (const EntityRef& entity : drawing_->entities) {
             const std::vector<double>& c = entity->coordinates;
             const size_t step = entity->kind == EntityKind::Point ? 3 : 2;
-            for (size_t i = 0; i + 1 < c.size(); i += step) {
-                minX = std::min(minX, c[i]);
-                maxX = std::max(maxX, c[i]);
-                minY = std::min(minY, c[i + 1]);
-                maxY = std::max(maxY, c[i + 1]);
+            for (size_t i = 0; i + 1 < c.size(); i += step) add(c[i], c[i + 1]);
+        }
+        for (const cad::builtin::ContextItem& item : drawing_->context) {
+            for (size_t i = 0; i + 1 < item.path.size(); i += 2) add(item.path[i], item.path[i + 1]);
+            if (item.kind != cad::builtin::ContextItem::Kind::Path) {
+                add(item.x - item.radius, item.y - item.radius);
+                add(item.x + item.radius, item.y + item.radius);
             }
         }
     }
@@ -160,8 +170,10 @@ cad::builtin::EntityRef DrawingView::EntityAt(QPointF screen) const {
             const QPointF p = ToScreen({c[0], c[1]});
             distance = std::hypot(p.x() - screen.x(), p.y() - screen.y());
         } else {
-            for (size_t i = 0; i + 3 < c.size(); i += 2) {
-                distance = std::min(distance, DistanceToSegment(screen, ToScreen({c[i], c[i + 1]}), ToScreen({c[i + 2], c[i + 3]})));
+            const std::vector<double> outline = entity->shape ? cad::builtin::PolylineOutline(*entity) : std::vector<double>();
+            const std::vector<double>& path = entity->shape ? outline : c;
+            for (size_t i = 0; i + 3 < path.size(); i += 2) {
+                distance = std::min(distance, DistanceToSegment(screen, ToScreen({path[i], path[i + 1]}), ToScreen({path[i + 2], path[i + 3]})));
             }
         }
         if (distance <= best) {
@@ -180,18 +192,25 @@ void DrawingView::paintEvent(QPaintEvent*) {
     for (const auto& layer : drawing_->layers) layerColours[layer->name] = PaletteColor(layer->color);
     const std::string* lastLayer = nullptr;  // entities come in runs of one layer
     QColor lastLayerColour;
-    auto colourOf = [&](const Entity& entity) {
-        if (!highlighted.empty() && highlighted.count(&entity) > 0) return QColor(255, 140, 0);
-        if (entity.color >= 1 && entity.color <= 255) return PaletteColor(entity.color);
-        if (lastLayer == nullptr || *lastLayer != entity.layer) {
-            const auto found = layerColours.find(entity.layer);
+    auto colourOfLayer = [&](const std::string& layer, std::int32_t color) {
+        if (color >= 1 && color <= 255) return PaletteColor(color);
+        if (lastLayer == nullptr || *lastLayer != layer) {
+            const auto found = layerColours.find(layer);
             lastLayerColour = found == layerColours.end() ? QColor(Qt::black) : found->second;
-            lastLayer = &entity.layer;
+            lastLayer = &layer;
         }
         return lastLayerColour;
     };
+    auto colourOf = [&](const Entity& entity) {
+        if (!highlighted.empty() && highlighted.count(&entity) > 0) return QColor(255, 140, 0);
+        return colourOfLayer(entity.layer, entity.color);
+    };
 
     const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);
+    for (const cad::builtin::ContextItem& item : drawing_->context) {
+        painter.setPen(colourOfLayer(item.layer, item.color));
+        DrawContext(painter, item, visible);
+    }
     const int pdmode = VariableInteger(*drawing_, "PDMODE");
     const double size = PointSymbolSize();
     const double half = size / 2;
@@ -206,7 +225,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
         const QColor colour = colourOf(*entity);
         if (entity->kind == EntityKind::LightweightPolyline) {
             painter.setPen(colour);
-            DrawPolyline(painter, c, visible);
+            DrawPolyline(painter, entity->shape ? cad::builtin::PolylineOutline(*entity) : c, visible);
             continue;
         }
         if (c.size() < 2) continue;
@@ -237,6 +256,54 @@ void DrawingView::paintEvent(QPaintEvent*) {
         painter.setPen(QColor::fromRgb(colour));
         painter.drawPoints(points.data(), static_cast<int>(points.size()));
     }
+}
+
+// An arc as straight pieces no further than half a pixel from it; a text
+// at its height, left out when too small to read.
+void DrawingView::DrawContext(QPainter& painter, const cad::builtin::ContextItem& item, const QRectF& visible) const {
+    using Kind = cad::builtin::ContextItem::Kind;
+    if (item.kind == Kind::Path) {
+        DrawPolyline(painter, item.path, visible);
+        return;
+    }
+    const QPointF at = ToScreen({item.x, item.y});
+    if (item.kind == Kind::Arc) {
+        const double radius = item.radius * scale_;
+        if (!std::isfinite(radius) || !QRectF(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).intersects(visible)) return;
+        if (radius < 1) {
+            painter.drawPoint(at);
+            return;
+        }
+        const double step = radius > 0.5 ? 2 * std::acos(1 - 0.5 / radius) : std::numbers::pi / 2;
+        const double sweep = item.end - item.start;
+        const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 2, 720);
+        QVector<QPointF> points;
+        points.reserve(pieces + 1);
+        for (int i = 0; i <= pieces; ++i) {
+            const double angle = item.start + sweep * i / pieces;
+            points.push_back(at + QPointF(radius * std::cos(angle), -radius * std::sin(angle)));
+        }
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    const double pixels = item.height * scale_;
+    if (!(pixels >= 4) || pixels > 2000 || item.text.empty()) return;
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(pixels));
+    const QString text = QString::fromStdString(item.text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const double lineStep = pixels * 5 / 3;  // a CAD's line spacing
+    const double length = pixels * static_cast<double>(text.size());
+    if (!QRectF(at - QPointF(length + lineStep * lines.size(), length + lineStep * lines.size()),
+                QSizeF(2 * (length + lineStep * lines.size()), 2 * (length + lineStep * lines.size()))).intersects(visible)) {
+        return;
+    }
+    painter.save();
+    painter.setFont(font);
+    painter.translate(at);
+    painter.rotate(-item.rotation * 180 / std::numbers::pi);
+    for (int i = 0; i < lines.size(); ++i) painter.drawText(QPointF(0, i * lineStep), lines[i]);
+    painter.restore();
 }
 
 // Vertices closer than a pixel to the last one drawn add nothing to the
@@ -346,6 +413,8 @@ bool DrawingWindow::OpenFrom(const std::string& path) {
     try {
         cad::builtin::DxfContents contents = cad::builtin::OpenDxf(path);
         Show(contents.drawing, path);
+        source_ = path;
+        notWritten_ = contents.notWritten;
         QStringList skipped;
         for (const auto& [type, count] : contents.skipped) skipped << QStringLiteral("%1 %2").arg(count).arg(QString::fromStdString(type));
         if (!skipped.isEmpty()) SetStatus(QStringLiteral("Entidades não mostradas: ") + skipped.join(QStringLiteral(", ")));
@@ -358,13 +427,43 @@ bool DrawingWindow::OpenFrom(const std::string& path) {
     }
 }
 
+// A save over the file the drawing came from would take out of it what the
+// drawing does not write back: the user sees what, and saves under a new
+// name unless they choose otherwise.
+DrawingWindow::Overwrite DrawingWindow::AskBeforeOverwriting(const std::string& path) {
+    std::error_code error;
+    if (notWritten_.empty() || source_.empty() || !std::filesystem::equivalent(source_, path, error)) return Overwrite::Yes;
+    QStringList lost;
+    for (const auto& [type, count] : notWritten_) lost << QStringLiteral("%1: %2").arg(QString::fromStdString(type)).arg(count);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Salvar DXF"),
+                    QStringLiteral("O arquivo %1 contém objetos que este desenho mostra ou lê, mas não grava:\n\n%2\n\n"
+                                   "Salvar por cima do arquivo os apagaria dele. Salve com outro nome para mantê-lo.")
+                        .arg(QString::fromStdString(std::filesystem::path(path).filename().string()), lost.join(QLatin1Char('\n'))),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("DxfOverwrite"));
+    QPushButton* saveAs = box.addButton(QStringLiteral("Salvar como..."), QMessageBox::AcceptRole);
+    QPushButton* replace = box.addButton(QStringLiteral("Substituir mesmo assim"), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.exec();
+    if (box.clickedButton() == saveAs) return Overwrite::SaveElsewhere;
+    return box.clickedButton() == replace ? Overwrite::Yes : Overwrite::No;
+}
+
 bool DrawingWindow::SaveTo(const std::string& path) {
+    switch (AskBeforeOverwriting(path)) {
+        case Overwrite::No: return false;
+        case Overwrite::SaveElsewhere: return SaveAs();
+        case Overwrite::Yes: break;
+    }
     try {
         cad::builtin::SaveDxf(*app_->active, path);
     } catch (const cad::builtin::DxfError& error) {
         QMessageBox::warning(this, QStringLiteral("Salvar DXF"), QString::fromUtf8(error.what()));
         return false;
     }
+    std::error_code error;
+    if (!source_.empty() && std::filesystem::equivalent(source_, path, error)) notWritten_.clear();  // the file holds no more
     path_ = path;
     modified_ = false;
     UpdateTitle();
@@ -395,6 +494,8 @@ void DrawingWindow::Show(cad::builtin::DrawingRef drawing, const std::string& pa
     app_->drawings = {drawing};
     app_->active = drawing;
     path_ = path;
+    source_.clear();
+    notWritten_.clear();
     modified_ = false;
     view_->SetDrawing(drawing);
     UpdateTitle();

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -49,6 +50,7 @@ protected:
 private:
     double PointSymbolSize() const;  // in pixels
     void DrawPolyline(QPainter& painter, const std::vector<double>& coordinates, const QRectF& visible) const;
+    void DrawContext(QPainter& painter, const cad::builtin::ContextItem& item, const QRectF& visible) const;
 
     cad::builtin::DrawingRef drawing_;
     double scale_ = 1.0;  // pixels per drawing unit
@@ -88,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    enum class Overwrite { Yes, No, SaveElsewhere };
+    Overwrite AskBeforeOverwriting(const std::string& path);
     void Show(cad::builtin::DrawingRef drawing, const std::string& path);
     void UpdateTitle();
     void CommandSent(const std::string& line);
@@ -101,6 +105,8 @@ private:
     QLabel* status_;
     cad::builtin::ApplicationRef app_;
     std::string path_;
+    std::string source_;                      // the file the drawing was opened from
+    std::map<std::string, int> notWritten_;   // what that file holds that a save leaves out
     bool modified_ = false;
     std::function<void()> cancelPick_;
 };

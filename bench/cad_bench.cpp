@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/large_drawing.h"
 #include "cad/builtin/drawing_model.h"
 #include "cad/builtin/dxf.h"
 #include "cad/connection.h"
@@ -130,40 +131,16 @@ void BM_ImportPolyline50000Vertices(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPolyline50000Vertices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
-// A drawing of 100,000 tagged points and a polyline through them.
-cad::builtin::DrawingRef LargeDrawing() {
-    auto drawing = cad::builtin::NewDrawing("grande.dxf");
-    drawing->layers.push_back(std::make_shared<cad::builtin::Layer>(cad::builtin::Layer{"Pontos", 1}));
-    auto outline = std::make_shared<cad::builtin::Entity>();
-    outline->kind = cad::builtin::EntityKind::LightweightPolyline;
-    outline->layer = "0";
-    for (int i = 0; i < 100'000; ++i) {
-        const std::string name = "P" + std::to_string(i);
-        cad::builtin::AddApplication(*drawing, name);
-        auto point = std::make_shared<cad::builtin::Entity>();
-        point->layer = "Pontos";
-        point->coordinates = {1000.0 + 0.5 * i, 2000.0 + 0.25 * (i % 977), 0};
-        point->xdata.push_back({1001, cad::Variant(name)});
-        point->xdata.push_back({1000, cad::Variant("0.000")});
-        point->xdata.push_back({1000, cad::Variant("Lote São João")});
-        drawing->entities.push_back(point);
-        outline->coordinates.push_back(point->coordinates[0]);
-        outline->coordinates.push_back(point->coordinates[1]);
-    }
-    drawing->entities.push_back(outline);
-    return drawing;
-}
-
 const std::string kLargeDxf = "/tmp/quorvel_bench_100000.dxf";
 
 void BM_SaveDxf100000Points(benchmark::State& state) {
-    const auto drawing = LargeDrawing();
+    const auto drawing = bench::LargeDrawing();
     for (auto _ : state) cad::builtin::SaveDxf(*drawing, kLargeDxf);
 }
 BENCHMARK(BM_SaveDxf100000Points)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_OpenDxf100000Points(benchmark::State& state) {
-    cad::builtin::SaveDxf(*LargeDrawing(), kLargeDxf);
+    cad::builtin::SaveDxf(*bench::LargeDrawing(), kLargeDxf);
     for (auto _ : state) benchmark::DoNotOptimize(cad::builtin::OpenDxf(kLargeDxf).drawing->entities.size());
 }
 BENCHMARK(BM_OpenDxf100000Points)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);

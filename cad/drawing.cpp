@@ -1,5 +1,9 @@
 #include "cad/drawing.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "cad/connection.h"
 #include "geometry/field_format.h"
 #include "geometry/number_text.h"
@@ -31,20 +35,43 @@ bool EnsureDrawingScale(Object& document) {
 
 }  // namespace
 
+namespace {
+
+// The characters a registered-application name cannot hold, and what stands for each.
+constexpr std::pair<char, std::string_view> kAppNameEscapes[] = {
+    {'+', "$M"}, {'.', "$P"}, {'/', "$B"}, {'=', "$I"}, {' ', "$E"}};
+
+}  // namespace
+
 std::string EscapeAppName(std::string_view name) {
     std::string escaped;
     escaped.reserve(name.size());
     for (char c : name) {
-        switch (c) {
-            case '+': escaped += "$M"; break;
-            case '.': escaped += "$P"; break;
-            case '/': escaped += "$B"; break;
-            case '=': escaped += "$I"; break;
-            case ' ': escaped += "$E"; break;
-            default: escaped += c;
+        const auto* found = std::find_if(std::begin(kAppNameEscapes), std::end(kAppNameEscapes),
+                                         [c](const auto& escape) { return escape.first == c; });
+        if (found != std::end(kAppNameEscapes)) {
+            escaped += found->second;
+        } else {
+            escaped += c;
         }
     }
     return escaped;
+}
+
+std::string UnescapeAppName(std::string_view name) {
+    std::string plain;
+    plain.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto* found = std::find_if(std::begin(kAppNameEscapes), std::end(kAppNameEscapes),
+                                         [&](const auto& escape) { return name.substr(i, 2) == escape.second; });
+        if (found != std::end(kAppNameEscapes)) {
+            plain += found->first;
+            ++i;
+        } else {
+            plain += name[i];
+        }
+    }
+    return plain;
 }
 
 ObjectRef FindLayerByName(Object& layers, const std::string& name) {

@@ -16,6 +16,8 @@ namespace cad {
 // The point name made fit for a registered-application name:
 // "+" "$M", "." "$P", "/" "$B", "=" "$I", space "$E".
 std::string EscapeAppName(std::string_view name);
+// The point name back from its application name.
+std::string UnescapeAppName(std::string_view name);
 
 // The layer whose name is exactly `name`, or the layer at index 0.
 ObjectRef FindLayerByName(Object& layers, const std::string& name);

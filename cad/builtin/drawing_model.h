@@ -24,14 +24,44 @@ struct XData {
 
 enum class EntityKind { Point, LightweightPolyline };
 
+// What a polyline read from a file holds beyond straight, open sides in the
+// world's plane, so that the view draws it and a save writes it as it was.
+struct PolylineShape {
+    bool closed = false;
+    double elevation = 0;                    // of its plane, along the extrusion
+    std::array<double, 3> extrusion{0, 0, 1};
+    std::vector<double> objectVertices;      // x, y a vertex in its own plane, when that is not the world's
+    std::vector<double> bulges;              // one a vertex, or none when every side is straight
+    std::vector<double> widths;              // start and end width a vertex, or none
+    double constantWidth = 0;
+    std::vector<double> z;                   // world z a vertex, for a 3D polyline; none otherwise
+};
+
 struct Entity {
     EntityKind kind = EntityKind::Point;
-    std::string layer;
     std::int32_t color = 256;         // 256: by layer
-    std::vector<double> coordinates;  // a point: x, y, z; a polyline: x0, y0, x1, y1, ...
+    std::string layer;
+    std::vector<double> coordinates;  // a point: x, y, z; a polyline: x0, y0, x1, y1, ... in the world
     std::vector<XData> xdata;
+    std::shared_ptr<PolylineShape> shape;  // a polyline's, when it has more than its world vertices
 };
 using EntityRef = std::shared_ptr<Entity>;
+
+// What a drawing opened from a file shows around the traverse, read-only:
+// its lines, arcs, circles and texts in the world's plane.
+struct ContextItem {
+    enum class Kind { Path, Arc, Text };
+    Kind kind = Kind::Path;
+    std::string layer;
+    std::int32_t color = 256;
+    std::vector<double> path;   // a path: x, y pairs
+    double x = 0, y = 0;        // an arc's centre; where a text's first baseline starts
+    double radius = 0;          // an arc's, with its angles in radians counter-clockwise, start < end
+    double start = 0, end = 0;
+    std::string text;           // a text's plain text, lines parted by '\n'
+    double height = 0;
+    double rotation = 0;        // a text's, radians counter-clockwise
+};
 
 struct Layer {
     std::string name;
@@ -47,6 +77,7 @@ struct Drawing {
     std::vector<std::string> applications;         // registered, "ACAD" first, in order
     std::set<std::string> applicationKeys;         // the same in capitals, for lookup
     std::vector<EntityRef> entities;               // model space, in order of creation
+    std::vector<ContextItem> context;              // shown, never picked nor changed
     std::map<std::string, std::vector<EntityRef>> selectionSets;
     std::vector<std::string> commands;             // command lines sent, as sent
     double labelHeight = 0;                        // of point names in drawing units; 0 until labelled

@@ -1,22 +1,23 @@
 #include "cad/builtin/dxf.h"
 
-#include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 
-#include "cad/builtin/code_page_1252.h"
+#include "cad/builtin/dxf_internal.h"
+#include "cad/builtin/dxf_text.h"
+#include "cad/drawing.h"
 #include "geometry/number_text.h"
 
 namespace cad::builtin {
 
 namespace {
 
-constexpr char kInvalid[] = "Arquivo DXF inválido: ";
 
 #ifdef _WIN32
 constexpr char kNullDevice[] = "NUL";
@@ -75,25 +76,6 @@ private:
     mutable std::string text_;
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "\U+XXXX" at i, as a character; nothing when the text there is not one.
-std::optional<char32_t> UnicodeEscape(const std::string& text, size_t i) {
-    if (text.compare(i, 3, "\\U+") != 0 || i + 7 > text.size()) return std::nullopt;
-    char32_t c = 0;
-    for (size_t k = i + 3; k < i + 7; ++k) {
-        const int digit = HexDigit(text[k]);
-        if (digit < 0) return std::nullopt;
-        c = c * 16 + static_cast<char32_t>(digit);
-    }
-    return c;
-}
-
 std::int32_t ColorNumber(const Variant& cecolor) {
     const std::string text = cecolor.AsText();
     if (SameMember(text, "BYLAYER")) return 256;
@@ -101,19 +83,42 @@ std::int32_t ColorNumber(const Variant& cecolor) {
     return geometry::ParseWholeNumber(text).value_or(256);
 }
 
-std::string ColorText(int color) {
-    if (color == 256) return "BYLAYER";
-    if (color == 0) return "BYBLOCK";
-    return std::to_string(color);
-}
-
 double RealVariable(const Drawing& drawing, const char* name) {
     const auto found = drawing.variables.find(name);
     return found == drawing.variables.end() ? 0.0 : found->second.AsDouble();
 }
 
-void WriteHeader(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing) {
+// The world rectangle the drawing covers: min x, min y, max x, max y; an
+// empty drawing covers nothing (min above max, as a CAD writes it).
+std::array<double, 4> Extents(const Drawing& drawing) {
+    std::array<double, 4> box{1e20, 1e20, -1e20, -1e20};
+    auto add = [&box](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    };
+    for (const EntityRef& entity : drawing.entities) {
+        const std::vector<double>& c = entity->coordinates;
+        const size_t step = entity->kind == EntityKind::Point ? 3 : 2;
+        for (size_t i = 0; i + 1 < c.size(); i += step) add(c[i], c[i + 1]);
+    }
+    for (const ContextItem& item : drawing.context) {
+        for (size_t i = 0; i + 1 < item.path.size(); i += 2) add(item.path[i], item.path[i + 1]);
+        if (item.kind != ContextItem::Kind::Path) {
+            add(item.x - item.radius, item.y - item.radius);
+            add(item.x + item.radius, item.y + item.radius);
+        }
+    }
+    return box;
+}
+
+bool IsEmpty(const std::array<double, 4>& box) { return box[0] > box[2]; }
+
+void WriteHeader(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing, const std::array<double, 4>& extents) {
     dxf.writeHeader(out);
+    out.dxfString(9, "$EXTMIN");
+    out.coord(10, extents[0], extents[1], 0);
+    out.dxfString(9, "$EXTMAX");
+    out.coord(10, extents[2], extents[3], 0);
     out.dxfString(9, "$DWGCODEPAGE");
     out.dxfString(3, "ANSI_1252");
     out.dxfString(9, "$USERR1");
@@ -128,9 +133,56 @@ void WriteHeader(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing) {
     out.sectionEnd();
 }
 
-void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing) {
+// The active viewport, framing the drawing with a margin as a zoom to its
+// extents does; the groups a CAD needs of it, as dxflib writes them.
+void WriteViewport(DL_WriterA& out, const std::array<double, 4>& extents) {
+    constexpr double kAspect = 1.92798353909465;  // width over height of the view
+    double centreX = 286.3055555555554861, centreY = 148.5, height = 297.0;
+    if (!IsEmpty(extents)) {
+        centreX = (extents[0] + extents[2]) / 2;
+        centreY = (extents[1] + extents[3]) / 2;
+        height = 1.1 * std::max(extents[3] - extents[1], (extents[2] - extents[0]) / kAspect);
+        if (!(height > 0)) height = 1.0;
+    }
+    out.dxfString(0, "TABLE");
+    out.dxfString(2, "VPORT");
+    out.dxfHex(5, 0x8);
+    out.dxfString(100, "AcDbSymbolTable");
+    out.dxfInt(70, 1);
+    out.dxfString(0, "VPORT");
+    out.handle();
+    out.dxfString(100, "AcDbSymbolTableRecord");
+    out.dxfString(100, "AcDbViewportTableRecord");
+    out.dxfString(2, "*Active");
+    out.dxfInt(70, 0);
+    out.coord(10, 0.0, 0.0);
+    out.coord(11, 1.0, 1.0);
+    out.coord(12, centreX, centreY);
+    out.coord(13, 0.0, 0.0);
+    out.coord(14, 10.0, 10.0);
+    out.coord(15, 10.0, 10.0);
+    out.coord(16, 0.0, 0.0, 1.0);
+    out.coord(17, 0.0, 0.0, 0.0);
+    out.dxfReal(40, height);
+    out.dxfReal(41, kAspect);
+    out.dxfReal(42, 50.0);
+    out.dxfReal(43, 0.0);
+    out.dxfReal(44, 0.0);
+    out.dxfReal(50, 0.0);
+    out.dxfReal(51, 0.0);
+    const std::pair<int, int> flags[] = {{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 1}, {76, 1}, {77, 0}, {78, 0}, {281, 0}, {65, 1}};
+    for (const auto& [code, value] : flags) out.dxfInt(code, value);
+    out.coord(110, 0.0, 0.0, 0.0);
+    out.coord(111, 1.0, 0.0, 0.0);
+    out.coord(112, 0.0, 1.0, 0.0);
+    out.dxfInt(79, 0);
+    out.dxfReal(146, 0.0);
+    out.tableEnd();
+}
+
+void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing, const std::array<double, 4>& extents) {
     out.sectionTables();
-    dxf.writeVPort(out);
+    WriteViewport(out, extents);
 
     out.tableLinetypes(3);
     dxf.writeLinetype(out, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
@@ -155,8 +207,10 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing) {
     dxf.writeView(out);
     dxf.writeUcs(out);
 
-    out.tableAppid(static_cast<int>(drawing.applications.size()));
+    const bool labelled = drawing.labelHeight > 0;
+    out.tableAppid(static_cast<int>(drawing.applications.size() + (labelled ? 1 : 0)));
     for (const std::string& application : drawing.applications) dxf.writeAppid(out, Utf8ToDxfText(application));
+    if (labelled) dxf.writeAppid(out, kLabelApplication);
     out.tableEnd();
 
     dxf.writeDimStyle(out, 1, 1, 1, 1, 1);
@@ -181,9 +235,74 @@ void WriteXData(DL_WriterA& out, const std::vector<XData>& xdata) {
         } else if (item.code >= 1060 && item.code <= 1071) {
             out.dxfInt(item.code, item.value.AsInteger());
         } else {
-            out.dxfString(item.code, Utf8ToDxfText(item.value.AsText()));
+            const std::vector<std::string> parts = XDataTextParts(Utf8ToDxfText(item.value.AsText()));
+            if (parts.size() > 1) out.dxfString(1002, "{");
+            for (const std::string& part : parts) out.dxfString(item.code, part);
+            if (parts.size() > 1) out.dxfString(1002, "}");
         }
     }
+}
+
+void WriteExtrusion(DL_WriterA& out, const std::array<double, 3>& extrusion) {
+    if (extrusion != std::array<double, 3>{0, 0, 1}) out.coord(210, extrusion[0], extrusion[1], extrusion[2]);
+}
+
+// A polyline as it was read: a lightweight one in its plane, or a 3D one.
+void WritePolyline(DL_WriterA& out, const Entity& entity, const DL_Attributes& attributes) {
+    static const PolylineShape kStraight;
+    const PolylineShape& shape = entity.shape ? *entity.shape : kStraight;
+    const std::vector<double>& xy = shape.objectVertices.empty() ? entity.coordinates : shape.objectVertices;
+    const size_t vertices = xy.size() / 2;
+    if (!shape.z.empty()) {
+        out.entity("POLYLINE");
+        out.dxfString(100, "AcDbEntity");
+        out.entityAttributes(attributes);
+        out.dxfString(100, "AcDb3dPolyline");
+        out.dxfInt(66, 1);
+        out.coord(10, 0.0, 0.0, 0.0);
+        out.dxfInt(70, 8 | (shape.closed ? 1 : 0));
+        for (size_t v = 0; v < vertices; ++v) {
+            out.entity("VERTEX");
+            out.dxfString(100, "AcDbEntity");
+            out.dxfString(8, attributes.getLayer());
+            out.dxfString(100, "AcDbVertex");
+            out.dxfString(100, "AcDb3dPolylineVertex");
+            out.coord(10, xy[2 * v], xy[2 * v + 1], v < shape.z.size() ? shape.z[v] : 0.0);
+            out.dxfInt(70, 32);
+        }
+        out.entity("SEQEND");
+        out.dxfString(100, "AcDbEntity");
+        out.dxfString(8, attributes.getLayer());
+        return;
+    }
+    out.entity("LWPOLYLINE");
+    out.dxfString(100, "AcDbEntity");
+    out.entityAttributes(attributes);
+    out.dxfString(100, "AcDbPolyline");
+    out.dxfInt(90, static_cast<int>(vertices));
+    out.dxfInt(70, shape.closed ? 1 : 0);
+    if (shape.constantWidth != 0) out.dxfReal(43, shape.constantWidth);
+    if (shape.elevation != 0) out.dxfReal(38, shape.elevation);
+    for (size_t v = 0; v < vertices; ++v) {
+        out.dxfReal(10, xy[2 * v]);
+        out.dxfReal(20, xy[2 * v + 1]);
+        if (2 * v + 1 < shape.widths.size() && (shape.widths[2 * v] != 0 || shape.widths[2 * v + 1] != 0)) {
+            out.dxfReal(40, shape.widths[2 * v]);
+            out.dxfReal(41, shape.widths[2 * v + 1]);
+        }
+        if (v < shape.bulges.size() && shape.bulges[v] != 0) out.dxfReal(42, shape.bulges[v]);
+    }
+    WriteExtrusion(out, shape.extrusion);
+}
+
+// A point's name as a text beside it, for CADs that show no extended data.
+void WriteLabel(DL_Dxf& dxf, DL_WriterA& out, const Entity& point, double height) {
+    if (point.xdata.empty() || point.xdata[0].code != 1001 || point.coordinates.size() < 2) return;
+    const std::string name = UnescapeAppName(point.xdata[0].value.AsText());
+    const double x = point.coordinates[0] + height / 2, y = point.coordinates[1] + height / 2;
+    dxf.writeText(out, DL_TextData(x, y, 0, x, y, 0, height, 1.0, 0, 0, 0, Utf8ToDxfText(name), "Standard", 0.0),
+                  DL_Attributes("Pontos", 256, -1, "BYLAYER", 1.0));
+    out.dxfString(1001, kLabelApplication);
 }
 
 void WriteEntities(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing) {
@@ -195,189 +314,42 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& out, const Drawing& drawing) {
             dxf.writePoint(out, DL_PointData(c.size() > 0 ? c[0] : 0, c.size() > 1 ? c[1] : 0, c.size() > 2 ? c[2] : 0),
                            attributes);
         } else {
-            const int vertices = static_cast<int>(c.size() / 2);
-            dxf.writePolyline(out, DL_PolylineData(vertices, 0, 0, 0), attributes);
-            for (int v = 0; v < vertices; ++v) dxf.writeVertex(out, DL_VertexData(c[2 * v], c[2 * v + 1], 0, 0));
-            dxf.writePolylineEnd(out);
+            WritePolyline(out, *entity, attributes);
         }
         WriteXData(out, entity->xdata);
+    }
+    if (drawing.labelHeight > 0) {
+        for (const EntityRef& entity : drawing.entities) {
+            if (entity->kind == EntityKind::Point) WriteLabel(dxf, out, *entity, drawing.labelHeight);
+        }
     }
     out.sectionEnd();
 }
 
-// The drawing as dxflib hands it over while reading a file.
-class Reader : public DL_CreationAdapter {
-public:
-    explicit Reader(DrawingRef drawing) : drawing_(std::move(drawing)) {}
-
-    std::map<std::string, int> skipped;
-
-    void setVariableString(const std::string& key, const std::string& value, int) override {
-        if (key == "$ACADVER") utf8_ = value >= "AC1021";
-    }
-    void setVariableInt(const std::string& key, int value, int) override {
-        if (key == "$PDMODE") drawing_->variables["PDMODE"] = static_cast<std::int16_t>(value);
-        if (key == "$CECOLOR") drawing_->variables["CECOLOR"] = ColorText(value);
-    }
-    void setVariableDouble(const std::string& key, double value, int) override {
-        if (key == "$USERR1") drawing_->variables["USERR1"] = value;
-        if (key == "$PDSIZE") drawing_->variables["PDSIZE"] = value;
-    }
-
-    void addLayer(const DL_LayerData& data) override {
-        pendingXData_.clear();
-        const std::string name = Text(data.name);
-        const int color = std::abs(attributes.getColor());
-        for (const LayerRef& layer : drawing_->layers) {
-            if (SameMember(layer->name, name)) {
-                layer->color = color;
-                return;
-            }
-        }
-        drawing_->layers.push_back(std::make_shared<Layer>(Layer{name, color >= 1 && color <= 255 ? color : 7}));
-    }
-
-    void addPoint(const DL_PointData& data) override { AddEntity(EntityKind::Point, {data.x, data.y, data.z}); }
-    void addPolyline(const DL_PolylineData&) override { polyline_ = AddEntity(EntityKind::LightweightPolyline, {}); }
-    void addVertex(const DL_VertexData& data) override {
-        if (polyline_) {
-            polyline_->coordinates.push_back(data.x);
-            polyline_->coordinates.push_back(data.y);
-        }
-    }
-
-    // XDATA comes with the entity it follows, before dxflib hands the entity over.
-    void addXDataApp(const std::string& appId) override {
-        const std::string name = Text(appId);
-        AddApplication(*drawing_, name);
-        Pending(1001, Variant(name));
-    }
-    void addXDataString(int code, const std::string& value) override { Pending(code, Variant(Text(value))); }
-    void addXDataReal(int code, double value) override { Pending(code, Variant(value)); }
-    void addXDataInt(int code, int value) override { Pending(code, Variant(static_cast<std::int32_t>(value))); }
-
-    void addLine(const DL_LineData&) override { Skip("LINE"); }
-    void addArc(const DL_ArcData&) override { Skip("ARC"); }
-    void addCircle(const DL_CircleData&) override { Skip("CIRCLE"); }
-    void addEllipse(const DL_EllipseData&) override { Skip("ELLIPSE"); }
-    void addSpline(const DL_SplineData&) override { Skip("SPLINE"); }
-    void addInsert(const DL_InsertData&) override { Skip("INSERT"); }
-    void addText(const DL_TextData&) override { Skip("TEXT"); }
-    void addMText(const DL_MTextData&) override { Skip("MTEXT"); }
-    void addHatch(const DL_HatchData&) override { Skip("HATCH"); }
-    void addSolid(const DL_SolidData&) override { Skip("SOLID"); }
-    void add3dFace(const DL_3dFaceData&) override { Skip("3DFACE"); }
-    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Skip("DIMENSION"); }
-    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Skip("DIMENSION"); }
-    void addLeader(const DL_LeaderData&) override { Skip("LEADER"); }
-
-    // Entities inside blocks belong to no drawing the model keeps.
-    void addBlock(const DL_BlockData&) override {
-        pendingXData_.clear();
-        inBlock_ = true;
-    }
-    void endBlock() override {
-        pendingXData_.clear();
-        inBlock_ = false;
-    }
-    // Table entries and objects carry extended data of their own.
-    void addTextStyle(const DL_StyleData&) override { pendingXData_.clear(); }
-    void addLinetype(const DL_LinetypeData&) override { pendingXData_.clear(); }
-    void addDictionary(const DL_DictionaryData&) override { pendingXData_.clear(); }
-    void addXRecord(const std::string&) override { pendingXData_.clear(); }
-
-private:
-    std::string Text(const std::string& raw) const { return DxfTextToUtf8(raw, utf8_); }
-
-    void Pending(int code, Variant value) {
-        XData item;
-        item.code = static_cast<std::int16_t>(code);
-        item.value = std::move(value);
-        pendingXData_.push_back(std::move(item));
-    }
-
-    EntityRef AddEntity(EntityKind kind, std::vector<double> coordinates) {
-        std::vector<XData> xdata = std::move(pendingXData_);
-        pendingXData_.clear();
-        if (inBlock_) return nullptr;
-        auto entity = std::make_shared<Entity>();
-        entity->kind = kind;
-        entity->layer = Text(attributes.getLayer());
-        entity->color = attributes.getColor();
-        entity->coordinates = std::move(coordinates);
-        entity->xdata = std::move(xdata);
-        drawing_->entities.push_back(entity);
-        polyline_ = nullptr;
-        return entity;
-    }
-    void Skip(const char* type) {
-        pendingXData_.clear();
-        if (!inBlock_) ++skipped[type];
-    }
-
-    DrawingRef drawing_;
-    EntityRef polyline_;
-    std::vector<XData> pendingXData_;
-    bool utf8_ = false;
-    bool inBlock_ = false;
-};
-
-// A DXF file in text form has its first section near the top (after comment
-// groups) and ends with EOF; anything else (a binary DXF, another file, a
-// cut-off one) is refused before dxflib reads it.
-void CheckDxfText(const std::string& content) {
-    const size_t first = content.find_first_not_of(" \t\r\n");
-    const size_t section = content.find("SECTION");
-    const bool startsWithGroupCode = first != std::string::npos && content[first] >= '0' && content[first] <= '9';
-    if (!startsWithGroupCode || section == std::string::npos || section > 4096) {
-        throw DxfError(std::string(kInvalid) + "o arquivo não começa por uma seção DXF");
-    }
-    const size_t last = content.find_last_not_of(" \t\r\n\x1a");
-    if (last == std::string::npos || last < 2 || content.compare(last - 2, 3, "EOF") != 0) {
-        throw DxfError(std::string(kInvalid) + "o arquivo termina antes do fim (EOF)");
-    }
-}
-
 }  // namespace
 
-std::string Utf8ToDxfText(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const char32_t c = text_encoding::NextUtf8(utf8, i);
-        if (const auto byte = text_encoding::ToCp1252(c)) {
-            out += static_cast<char>(*byte);
-        } else {
-            out += "\\U+";
-            const char32_t code = c > 0xFFFF ? 0xFFFD : c;  // four digits: the basic plane only
-            for (int shift = 12; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(code >> shift) & 0xF];
+std::vector<std::string> XDataTextParts(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    do {
+        size_t length = std::min(kXDataTextLimit, text.size() - from);
+        if (from + length < text.size()) {  // not through an escape
+            const size_t escape = text.rfind("\\U+", from + length - 1);
+            if (escape != std::string::npos && escape >= from && escape + 7 > from + length) length = escape - from;
         }
-    }
-    return out;
-}
-
-std::string DxfTextToUtf8(const std::string& text, bool utf8File) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (const auto escaped = UnicodeEscape(text, i)) {
-            text_encoding::AppendUtf8(out, *escaped);
-            i += 7;
-        } else if (utf8File) {
-            text_encoding::AppendUtf8(out, text_encoding::NextUtf8(text, i));
-        } else {
-            text_encoding::AppendUtf8(out, text_encoding::FromCp1252(static_cast<unsigned char>(text[i++])));
-        }
-    }
-    return out;
+        parts.push_back(text.substr(from, length));
+        from += length;
+    } while (from < text.size());
+    return parts;
 }
 
 void SaveDxf(const Drawing& drawing, const std::string& path) {
     DL_Dxf dxf;
     delete dxf.out(kNullDevice, DL_Codes::AC1015);  // sets the version dxflib writes for
     BufferedWriter out(DL_Codes::AC1015);
-    WriteHeader(dxf, out, drawing);
-    WriteTables(dxf, out, drawing);
+    const std::array<double, 4> extents = Extents(drawing);
+    WriteHeader(dxf, out, drawing, extents);
+    WriteTables(dxf, out, drawing, extents);
     WriteBlocks(dxf, out);
     WriteEntities(dxf, out, drawing);
     dxf.writeObjects(out);
@@ -401,32 +373,6 @@ void SaveDxf(const Drawing& drawing, const std::string& path) {
         std::filesystem::remove(partial, error);
         throw DxfError("Não foi possível gravar " + path);
     }
-}
-
-DxfContents OpenDxf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DxfError(std::string(kInvalid) + "não foi possível abrir " + path);
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    return ReadDxf(buffer.str(), std::filesystem::path(path).filename().string());
-}
-
-DxfContents ReadDxf(const std::string& content, const std::string& name) {
-    CheckDxfText(content);
-    DxfContents contents;
-    contents.drawing = NewDrawing(name);
-    Reader reader(contents.drawing);
-    DL_Dxf dxf;
-    std::istringstream stream(content);
-    try {
-        if (!dxf.in(stream, &reader)) throw DxfError(std::string(kInvalid) + "não foi possível ler " + name);
-    } catch (const DxfError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw DxfError(std::string(kInvalid) + error.what());
-    }
-    contents.skipped = std::move(reader.skipped);
-    return contents;
 }
 
 }  // namespace cad::builtin

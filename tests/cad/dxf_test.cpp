@@ -1,4 +1,5 @@
 #include "cad/builtin/dxf.h"
+#include "cad/builtin/dxf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,10 @@ TEST_P(EzdxfFiles, OpenAndFillTheTableFromTheirPolyline) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     const DxfContents opened = OpenDxf(PathOf(std::string("ezdxf_") + GetParam() + ".dxf"));
     EXPECT_EQ(opened.drawing->variables.at("USERR1").AsDouble(), 250.0);
-    EXPECT_EQ(opened.skipped.at("LINE"), 1);
-    EXPECT_EQ(opened.skipped.at("CIRCLE"), 1);
+    EXPECT_TRUE(opened.skipped.empty());
+    EXPECT_EQ(opened.notWritten.at("LINE"), 1);  // shown around the traverse, never written back
+    EXPECT_EQ(opened.notWritten.at("CIRCLE"), 1);
+    EXPECT_EQ(opened.drawing->context.size(), 2u);
     EntityRef outline;
     EntityRef point;
     for (const EntityRef& entity : opened.drawing->entities) {
@@ -196,12 +199,17 @@ TEST_F(DxfTest, AFailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(text, "previous");
 }
 
-TEST(DxfText, CodePage1252AndUnicodeEscapes) {
+TEST(DxfText, CodePagesAndUnicodeEscapes) {
     EXPECT_EQ(Utf8ToDxfText("Início €"), "In\xed" "cio \x80");
     EXPECT_EQ(Utf8ToDxfText("★ ok"), "\\U+2605 ok");
-    EXPECT_EQ(DxfTextToUtf8("In\xed" "cio \x80 \\U+2605", false), "Início € ★");
-    EXPECT_EQ(DxfTextToUtf8("Início \\U+2605", true), "Início ★");
-    EXPECT_EQ(DxfTextToUtf8("\\U+12", false), "\\U+12");  // not an escape
+    const DxfTextEncoding cp1252 = DxfTextEncoding::CodePage("ANSI_1252");
+    EXPECT_EQ(cp1252.ToUtf8("In\xed" "cio \x80 \\U+2605"), "Início € ★");
+    EXPECT_EQ(DxfTextEncoding::Utf8().ToUtf8("Início \\U+2605"), "Início ★");
+    EXPECT_EQ(cp1252.ToUtf8("\\U+12"), "\\U+12");  // not an escape
+    EXPECT_EQ(DxfTextEncoding::CodePage("ANSI_1251").ToUtf8("\xcf\xf0\xe8\xe2\xe5\xf2"), "Привет");
+    EXPECT_EQ(DxfTextEncoding::CodePage("ansi_1250").ToUtf8("\x8a\xe8"), "Šč");
+    EXPECT_EQ(DxfTextEncoding::CodePage("ANSI_1253").ToUtf8("\xc1"), "Α");
+    EXPECT_EQ(DxfTextEncoding::CodePage("DOS850").ToUtf8("\xe9"), "é");  // an unknown page reads as 1252
 }
 
 }  // namespace
