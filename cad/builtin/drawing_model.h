@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ struct Drawing {
     std::vector<LayerRef> layers;                   // "0" first
     LayerRef activeLayer;
     std::vector<std::string> applications;         // registered, "ACAD" first, in order
-    std::set<std::string> applicationKeys;         // the same in capitals, for lookup
+    std::unordered_set<std::string> applicationKeys;  // the same in capitals, for lookup
     std::vector<EntityRef> entities;               // model space, in order of creation
     std::vector<ContextItem> context;              // shown, never picked nor changed
     std::map<std::string, std::vector<EntityRef>> selectionSets;

@@ -1,5 +1,6 @@
 #include "cad/builtin/dxf_groups.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,13 +14,6 @@ namespace {
 
 constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
 constexpr size_t kBlock = 1 << 20;
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // Text shown in a message: short, one line.
 std::string Shown(std::string_view text) {
@@ -81,6 +75,35 @@ std::optional<double> ParseReal(std::string_view text) {
     return FromChars(pointed);
 }
 
+// The first LF or CR from `at`, or `end`. Eight bytes a step: a byte equal
+// to one of them turns to zero under the XOR, and the lowest zero byte of a
+// word is found exactly by the borrow trick.
+const char* LineEnd(const char* at, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
+        const std::uint64_t found = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+        if (found != 0) return at + std::countr_zero(found) / 8;
+        at += 8;
+    }
+    while (at < end && *at != '\n' && *at != '\r') ++at;
+    return at;
+}
+
+// A group code as written: up to five digits (codes run from 0 to 1071);
+// -1 when it is none.
+int GroupCode(std::string_view text) {
+    if (text.empty() || text.size() > 5) return -1;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
 bool IsBinaryDxf(std::string_view start) { return start.substr(0, kBinarySentinel.size()) == kBinarySentinel; }
@@ -112,26 +135,35 @@ bool GroupReader::Ensure(size_t n) {
     return true;
 }
 
-size_t GroupReader::Find(bool (*isEnd)(char)) {
+template <bool kNul>
+size_t GroupReader::Find() {
+    auto scan = [](const char* at, const char* end) {
+        if constexpr (kNul) {
+            const void* nul = std::memchr(at, '\0', static_cast<size_t>(end - at));
+            return nul != nullptr ? static_cast<const char*>(nul) : end;
+        } else {
+            return LineEnd(at, end);
+        }
+    };
     size_t scanned = 0;
     for (;;) {
-        const size_t size = window_.size();
-        size_t at = pos_ + scanned;
-        while (at < size && !isEnd(window_[at])) ++at;
-        scanned = at - pos_;
-        if (at < size || !More()) return scanned;
+        const char* begin = window_.data() + pos_;
+        const char* end = window_.data() + window_.size();
+        const char* at = scan(begin + scanned, end);
+        scanned = static_cast<size_t>(at - begin);
+        if (at < end || !More()) return scanned;
     }
 }
 
 bool GroupReader::Line(std::string_view& line) {
-    const size_t length = Find([](char c) { return c == '\n' || c == '\r'; });
+    const size_t length = Find<false>();
     if (length == 0 && pos_ >= window_.size()) return false;
     size_t next = length;
     if (pos_ + length < window_.size()) {
         next = length + 1;
         if (window_[pos_ + length] == '\r' && Ensure(length + 2) && window_[pos_ + length + 1] == '\n') ++next;
     }
-    line = window_.substr(pos_, length);
+    line = std::string_view(window_.data() + pos_, length);
     pos_ += next;
     ++line_;
     return true;
@@ -151,12 +183,8 @@ bool GroupReader::NextText(Group& group) {
         }
         return false;
     }
-    int value = 0;
-    const auto result = std::from_chars(code.data(), code.data() + code.size(), value);
-    if (result.ec != std::errc() || result.ptr != code.data() + code.size()) {
-        Fail("código de grupo inválido '" + Shown(code) + "'");
-    }
-    group.code = value;
+    group.code = GroupCode(code);
+    if (group.code < 0) Fail("código de grupo inválido '" + Shown(code) + "'");
     group.binaryNumber = false;
     if (!Line(group.text)) Fail("o arquivo termina no meio de um grupo");
     return true;
@@ -213,7 +241,7 @@ bool GroupReader::NextBinary(Group& group) {
             return true;
         }
         case BinaryValue::Text: {
-            const size_t length = Find([](char c) { return c == '\0'; });
+            const size_t length = Find<true>();
             if (pos_ + length >= window_.size()) Fail("o arquivo termina no meio de um texto");
             const size_t end = pos_ + length;
             group.text = window_.substr(pos_, end - pos_);

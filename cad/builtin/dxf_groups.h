@@ -42,9 +42,10 @@ private:
     bool More();
     // At least n bytes from pos_ in the window, unless the input ends first.
     bool Ensure(size_t n);
-    // How many bytes from pos_ come before the first that isEnd accepts (or
-    // before the end of the input).
-    size_t Find(bool (*isEnd)(char));
+    // How many bytes from pos_ come before the first line end (or the
+    // first NUL, for a binary file's strings), or before the end of the input.
+    template <bool kNul>
+    size_t Find();
     // The next line's text without its end; false at the end of the input.
     bool Line(std::string_view& line);
     bool NextText(Group& group);
@@ -61,6 +62,14 @@ private:
     bool binary_ = false;
     bool twoByteCodes_ = false;
 };
+
+// The text without the blanks and tabs around it, as values are compared.
+inline std::string_view Trimmed(std::string_view text) {
+    size_t first = 0, last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+    return text.substr(first, last - first);
+}
 
 // True when the content (its first bytes at least) starts as a binary DXF.
 bool IsBinaryDxf(std::string_view start);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <unordered_map>
 
@@ -23,14 +24,9 @@ namespace {
 
 using dxf::Group;
 using dxf::GroupReader;
+using dxf::Trimmed;
 
 constexpr double kDegree = std::numbers::pi / 180;
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Structure names (SECTION, ENTITIES, LAYER...) as written, case aside.
 bool Is(std::string_view text, std::string_view name) { return SameMember(Trimmed(text), name); }
@@ -80,12 +76,13 @@ struct EntityCommon {
 bool IsListMark(const XData& item, const char* mark) { return item.code == 1002 && item.value.AsText() == mark; }
 
 // The parts a long text was written in, back into one text.
-std::vector<XData> JoinedLongTexts(std::vector<XData> xdata, const std::vector<size_t>& lengths) {
-    if (std::none_of(xdata.begin(), xdata.end(), [](const XData& item) { return item.code == 1002; })) {
-        xdata.shrink_to_fit();
-        return xdata;
-    }
+std::vector<XData> JoinedLongTexts(std::vector<XData>& xdata, const std::vector<size_t>& lengths) {
     std::vector<XData> joined;
+    if (std::none_of(xdata.begin(), xdata.end(), [](const XData& item) { return item.code == 1002; })) {
+        joined.reserve(xdata.size());  // no more: a drawing may hold many
+        std::move(xdata.begin(), xdata.end(), std::back_inserter(joined));
+        return joined;
+    }
     for (size_t i = 0; i < xdata.size(); ++i) {
         if (IsListMark(xdata[i], "{")) {
             size_t end = i + 1;
@@ -311,6 +308,18 @@ private:
         }
     }
 
+    // The common part of the entity about to be read; one kept for all, so
+    // that its lists are not allocated anew for each entity.
+    EntityCommon& FreshCommon() {
+        common_.layer = "0";
+        common_.color = 256;
+        common_.paperSpace = false;
+        common_.extrusion = {0, 0, 1};
+        common_.xdata.clear();
+        common_.textLengths.clear();
+        return common_;
+    }
+
     // Takes the group when it is one every entity has; false otherwise.
     bool TakeCommon(EntityCommon& common, ApplicationGroups& application) {
         if (application.Take(group_)) return true;
@@ -372,13 +381,13 @@ private:
         entity->layer = std::move(common.layer);
         entity->color = common.color;
         entity->coordinates = std::move(coordinates);
-        entity->xdata = JoinedLongTexts(std::move(common.xdata), common.textLengths);
+        entity->xdata = JoinedLongTexts(common.xdata, common.textLengths);
         drawing_.entities.push_back(entity);
         return entity;
     }
 
     void ReadPoint() {
-        EntityCommon common;
+        EntityCommon& common = FreshCommon();
         ApplicationGroups application;
         std::vector<double> at{0, 0, 0};
         for (Next(); !AtEntityStart(); Next()) {
@@ -391,7 +400,7 @@ private:
     }
 
     void ReadLightweightPolyline() {
-        EntityCommon common;
+        EntityCommon& common = FreshCommon();
         ApplicationGroups application;
         auto shape = std::make_shared<PolylineShape>();
         VertexList vertices;
@@ -414,7 +423,7 @@ private:
 
     // A POLYLINE and the VERTEX entities after it, up to its SEQEND.
     void ReadPolyline() {
-        EntityCommon common;
+        EntityCommon& common = FreshCommon();
         ApplicationGroups application;
         auto shape = std::make_shared<PolylineShape>();
         std::int32_t flags = 0;
@@ -484,7 +493,7 @@ private:
     }
 
     void ReadCurve(const std::string& type) {
-        EntityCommon common;
+        EntityCommon& common = FreshCommon();
         ApplicationGroups application;
         Vector3 start{0, 0, 0}, end{0, 0, 0};
         double radius = 0, startAngle = 0, endAngle = 360;
@@ -541,7 +550,7 @@ private:
     }
 
     void ReadText(const std::string& type) {
-        EntityCommon common;
+        EntityCommon& common = FreshCommon();
         ApplicationGroups application;
         Vector3 at{0, 0, 0}, aligned{0, 0, 0}, direction{0, 0, 0};
         bool hasAligned = false, hasDirection = false;
@@ -620,6 +629,7 @@ private:
     DxfTextEncoding encoding_ = DxfTextEncoding::CodePage("ANSI_1252");
     std::unordered_map<std::string, size_t> layers_;  // by name in capitals: index in the drawing's layers
     struct Layer* lastLayer_ = nullptr;
+    EntityCommon common_;
 };
 
 }  // namespace

@@ -20,8 +20,10 @@ def read(path):
     auditor = doc.audit()
     print("audit_errors=%d" % len(auditor.errors))
     print("dxfversion=%s" % doc.dxfversion)
-    for name in ("$USERR1", "$PDMODE", "$PDSIZE", "$CECOLOR", "$DWGCODEPAGE"):
+    for name in ("$USERR1", "$PDMODE", "$PDSIZE", "$CECOLOR", "$DWGCODEPAGE", "$EXTMIN", "$EXTMAX"):
         print("header %s=%s" % (name, doc.header.get(name)))
+    for vport in doc.viewports.get_config("*Active"):
+        print("vport center=%r,%r height=%r" % (vport.dxf.center[0], vport.dxf.center[1], vport.dxf.height))
     for layer in doc.layers:
         print("layer %s=%d" % (layer.dxf.name, layer.dxf.color))
     for appid in doc.appids:
@@ -38,6 +40,15 @@ def read(path):
     for polyline in msp.query("LWPOLYLINE"):
         points = ",".join("%r %r" % (x, y) for x, y in polyline.get_points("xy"))
         print("lwpolyline %s %s" % (polyline.dxf.layer, points))
+    for text in msp.query("TEXT"):
+        at = text.dxf.insert
+        print("text %s %r %r %r %s" % (text.dxf.layer, at.x, at.y, text.dxf.height, text.dxf.text))
+    for entity in msp:
+        if entity.xdata is not None:
+            for appid in entity.xdata.data:
+                for code, value in entity.get_xdata(appid):
+                    if isinstance(value, str) and len(value.encode("cp1252", "replace")) > 255:
+                        print("xdata string over 255 bytes")
 
 
 def sample(version, path):
