@@ -27,22 +27,17 @@ constexpr char kNullDevice[] = "/dev/null";
 
 // dxflib's ASCII writer, kept in memory: dxflib flushes its file after every
 // group, a system call each, which made a large drawing take seconds. Reals
-// are written locale-free, as dxflib's own writer means to: 16 decimals with
-// the trailing zeros cut, one kept.
+// are written locale-free in their shortest form that reads back to the same
+// value, with a decimal point when they are whole.
 class BufferedWriter : public DL_WriterA {
 public:
     explicit BufferedWriter(DL_Codes::version version) : DL_WriterA(kNullDevice, version) {}
 
     void dxfReal(int gc, double value) const override {
-        char digits[400];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 16);
-        std::string_view text(digits, static_cast<size_t>(result.ptr - digits));
-        const size_t point = text.find('.');
-        if (point != std::string_view::npos) {
-            size_t end = text.size();
-            while (end > point + 2 && text[end - 1] == '0') --end;
-            text = text.substr(0, end);
-        }
+        char digits[64];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        std::string text(digits, static_cast<size_t>(result.ptr - digits));
+        if (text.find_first_of(".en") == std::string::npos) text += ".0";  // a real, not an integer
         Group(gc, text);
     }
     void dxfInt(int gc, int value) const override { Group(gc, std::to_string(value)); }

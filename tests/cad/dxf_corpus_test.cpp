@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -116,13 +117,23 @@ std::string Difference(const std::vector<Shape>& ours, const std::vector<Shape>&
     return {};
 }
 
-TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxf) {
+// What ezdxf's corpus command wrote for each file under `files` into `out`.
+void PeerReadAll(const fs::path& files, const fs::path& out) {
+    const std::string command =
+        "/usr/bin/python3 '" EZDXF_PEER "' corpus-all '" + files.string() + "' '" + out.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// Every file read by both, then saved by us and read again by both: what
+// the model keeps means the same in the file it writes.
+TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxfAlsoOnceSaved) {
     const fs::path corpus = DXF_CORPUS;
     if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-    const fs::path peerOut = fs::temp_directory_path() / ("quorvel_corpus_" + std::to_string(::getpid()));
-    const std::string command =
-        "/usr/bin/python3 '" EZDXF_PEER "' corpus-all '" + corpus.string() + "' '" + peerOut.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path work = fs::temp_directory_path() / ("quorvel_corpus_" + std::to_string(::getpid()));
+    const fs::path peerOut = work / "ezdxf", saved = work / "saved", peerSaved = work / "ezdxf_saved";
+    fs::create_directories(saved);
+    PeerReadAll(corpus, peerOut);
+    std::map<std::string, std::vector<Shape>> savedShapes;  // by stored name
 
     int files = 0, compared = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpus)) {
@@ -146,12 +157,23 @@ TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxf) {
         }
         if (mode.rfind("unreadable", 0) == 0) continue;
         ++compared;
-        const std::string difference = Difference(OursOf(*ours.drawing), PeerOf(peerFile));
-        EXPECT_EQ(difference, "");
+        const std::vector<Shape> shapes = OursOf(*ours.drawing);
+        EXPECT_EQ(Difference(shapes, PeerOf(peerFile)), "");
+        SaveDxf(*ours.drawing, (saved / stored).string());
+        EXPECT_EQ(Difference(OursOf(*OpenDxf((saved / stored).string()).drawing), shapes), "") << "saved";
+        savedShapes[stored] = shapes;
     }
-    fs::remove_all(peerOut);
+    PeerReadAll(saved, peerSaved);
+    for (const auto& [stored, shapes] : savedShapes) {
+        std::ifstream peerFile(peerSaved / (stored + ".txt"));
+        std::string mode;
+        std::getline(peerFile, mode);
+        EXPECT_EQ(mode, "mode readfile") << stored << " saved";
+        EXPECT_EQ(Difference(shapes, PeerOf(peerFile)), "") << stored << " saved";
+    }
+    fs::remove_all(work);
     EXPECT_GT(files, 0);
-    std::cout << files << " files, " << compared << " compared with ezdxf\n";
+    std::cout << files << " files, " << compared << " compared with ezdxf, also once saved\n";
 }
 
 }  // namespace

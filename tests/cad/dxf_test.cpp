@@ -81,6 +81,7 @@ protected:
 
 TEST_F(DxfTest, ADrawnTraverseAsEzdxfReadsIt) {
     DrawSampleTraverse();
+    Drawing().labelHeight = 1.25;
     const std::string path = PathOf("traverse.dxf");
     SaveDxf(Drawing(), path);
     const std::vector<std::string> facts = PeerRead(path);
@@ -100,6 +101,41 @@ TEST_F(DxfTest, ADrawnTraverseAsEzdxfReadsIt) {
     EXPECT_TRUE(Has(facts, "point Pontos 1030.0 2040.0 256 1|0.000|Rua São João \\U+2605"));
     EXPECT_TRUE(Has(facts, "point Pontos 1030.0 2100.0 256 P$E2$P1|0.000|Lote Ação"));
     EXPECT_TRUE(Has(facts, "lwpolyline AREA DA TABELA 1000.0 2000.0,1030.0 2040.0,1030.0 2100.0"));
+    // The names as texts any CAD shows, and a view framing the drawing.
+    EXPECT_TRUE(Has(facts, "text Pontos 1000.625 2000.625 1.25 0"));
+    EXPECT_TRUE(Has(facts, "text Pontos 1030.625 2100.625 1.25 P 2.1"));
+    EXPECT_TRUE(Has(facts, "header $EXTMIN=(1000.0, 2000.0, 0.0)"));
+    EXPECT_TRUE(Has(facts, "header $EXTMAX=(1030.0, 2100.0, 0.0)"));
+    EXPECT_TRUE(Has(facts, "vport center=1015.0,2050.0 height=110.00000000000001"));
+}
+
+TEST_F(DxfTest, WhateverTheNamesHoldASavedFileReopensIntoTheSameDrawing) {
+    DrawSampleTraverse();
+    Drawing().labelHeight = 1.25;
+    std::string stars;
+    for (int i = 0; i < 147; ++i) stars += "★";  // 1,029 bytes as escapes, past the 255 of one string
+    const std::string neighbours[] = {stars, std::string(600, 'a') + "ção", std::string(255, 'b'), std::string(256, 'c')};
+    auto& point = *Drawing().entities[1];
+    for (const std::string& neighbour : neighbours) {
+        XData item{1000, {}};
+        item.value.value = neighbour;
+        point.xdata.push_back(std::move(item));
+    }
+    const std::string path = PathOf("names.dxf");
+    SaveDxf(Drawing(), path);
+
+    const std::vector<std::string> facts = PeerRead(path);
+    EXPECT_TRUE(Has(facts, "audit_errors=0"));
+    EXPECT_FALSE(Has(facts, "xdata string over 255 bytes"));
+
+    const DxfContents opened = OpenDxf(path);
+    ASSERT_EQ(opened.drawing->entities.size(), Drawing().entities.size());
+    const auto& again = opened.drawing->entities[1]->xdata;
+    ASSERT_EQ(again.size(), point.xdata.size());
+    for (size_t k = 0; k < again.size(); ++k) EXPECT_EQ(again[k].value.AsText(), point.xdata[k].value.AsText()) << k;
+    EXPECT_EQ(opened.drawing->labelHeight, 1.25);
+    EXPECT_TRUE(opened.drawing->context.empty());  // the name texts are the points' own
+    EXPECT_FALSE(HasApplication(*opened.drawing, kLabelApplication));
 }
 
 TEST_F(DxfTest, SavedAndOpenedAgainTheDrawingIsTheSame) {
