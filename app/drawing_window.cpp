@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -288,15 +289,32 @@ void DrawingView::DrawContext(QPainter& painter, const cad::builtin::ContextItem
     }
     const double pixels = item.height * scale_;
     if (!(pixels >= 4) || pixels > 2000 || item.text.empty()) return;
-    QFont font = painter.font();
-    font.setPixelSize(static_cast<int>(pixels));
-    const QString text = QString::fromStdString(item.text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
     const double lineStep = pixels * 5 / 3;  // a CAD's line spacing
-    const double length = pixels * static_cast<double>(text.size());
-    if (!QRectF(at - QPointF(length + lineStep * lines.size(), length + lineStep * lines.size()),
-                QSizeF(2 * (length + lineStep * lines.size()), 2 * (length + lineStep * lines.size()))).intersects(visible)) {
-        return;
+    const double reach = pixels * static_cast<double>(item.text.size()) + lineStep;  // no line goes further
+    if (!QRectF(at - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersects(visible)) return;
+    // A CAD's text height is that of its capitals.
+    QFont font = painter.font();
+    font.setPixelSize(100);
+    const double capitals = QFontMetricsF(font).capHeight() / 100;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels / (capitals > 0 ? capitals : 0.7)))));
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    for (const QString& paragraph : QString::fromStdString(item.text).split(QLatin1Char('\n'))) {
+        if (item.width <= 0) {
+            lines << paragraph;
+            continue;
+        }
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {  // wrapped at the text's width
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > item.width * scale_) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
     }
     painter.save();
     painter.setFont(font);

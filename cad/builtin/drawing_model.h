@@ -60,7 +60,8 @@ struct ContextItem {
     double radius = 0;          // an arc's, with its angles in radians counter-clockwise, start < end
     double start = 0, end = 0;
     std::string text;           // a text's plain text, lines parted by '\n'
-    double height = 0;
+    double height = 0;          // of its capitals
+    double width = 0;           // a text's lines wrap at this width; 0: they do not
     double rotation = 0;        // a text's, radians counter-clockwise
 };
 

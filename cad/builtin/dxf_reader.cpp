@@ -46,7 +46,8 @@ std::string ColorText(std::int64_t color) {
 }
 
 // Groups of an entity that belong to neither it nor its extended data: an
-// application's "{NAME" ... "}" block.
+// application's "{NAME" ... "}" block, and an embedded object (from group
+// 101 to the extended data or the entity's end; MTEXT columns have one).
 class ApplicationGroups {
 public:
     // True when the group is one of them (the markers too).
@@ -56,11 +57,13 @@ public:
             inside_ = !text.empty() && text[0] == '{';
             return true;
         }
-        return inside_;
+        if (group.code == 101) embedded_ = true;
+        return inside_ || (embedded_ && group.code < 1000);
     }
 
 private:
     bool inside_ = false;
+    bool embedded_ = false;
 };
 
 // What every entity has: layer, colour, space and extended data.
@@ -555,7 +558,7 @@ private:
         Vector3 at{0, 0, 0}, aligned{0, 0, 0}, direction{0, 0, 0};
         bool hasAligned = false, hasDirection = false;
         int horizontal = 0, vertical = 0;
-        double height = 1, rotation = 0;
+        double height = 1, rotation = 0, width = 0;
         std::string text;
         for (Next(); !AtEntityStart(); Next()) {
             if (TakeCommon(common, application)) continue;
@@ -569,6 +572,7 @@ private:
                 case 21: direction[1] = aligned[1] = Real(); break;
                 case 31: direction[2] = aligned[2] = Real(); break;
                 case 40: height = Real(); break;
+                case 41: width = Real(); break;  // MTEXT: the width its lines wrap at
                 case 50: rotation = Real() * kDegree; break;
                 case 72: horizontal = Int(); break;
                 case 73: vertical = Int(); break;
@@ -585,6 +589,7 @@ private:
         item.height = height;
         if (type == "MTEXT") {  // world point, direction by a vector or an angle
             item.text = MTextPlainText(encoding_.ToUtf8(text));
+            item.width = width > 0 && std::isfinite(width) ? width : 0;
             item.x = at[0];
             item.y = at[1] - height;  // the first line's baseline below its top
             item.rotation = hasDirection && (direction[0] != 0 || direction[1] != 0) ? std::atan2(direction[1], direction[0]) : rotation;

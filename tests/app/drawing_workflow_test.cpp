@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include "app/Unit1.h"
 #include "app/drawing_window.h"
 #include "app/program_font.h"
+#include "cad/builtin/dxf.h"
 #include "cad/connection.h"
 #include "cad/running_objects.h"
 #include "table/text_exchange.h"
@@ -168,6 +171,71 @@ private slots:
               });
         QTRY_VERIFY(form->Drawing() == nullptr);
         QCOMPARE(cad::RunningObjects::Instance().Find(cad::kBuiltInDrawingProgId), nullptr);
+    }
+
+    // A client's drawing holds what the built-in drawing shows or skips but
+    // does not write: saving over it says so, and saves elsewhere by default.
+    void savingOverAClientsDrawingShowsWhatItWouldLose() {
+        form->NovoDesenho1->trigger();
+        DrawingWindow* drawing = form->Drawing();
+        const QString client = folder.filePath(QStringLiteral("cliente.dxf"));
+        const QByteArray original =
+            "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nMuro\n10\n0\n20\n0\n11\n10\n21\n10\n"
+            "0\nTEXT\n10\n1\n20\n1\n40\n2\n1\nLote 12\n0\nHATCH\n0\nPOINT\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n";
+        QFile file(client);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+        QVERIFY(drawing->OpenFrom(client.toStdString()));
+        QCOMPARE(drawing->StatusText(), QStringLiteral("Entidades não mostradas: 1 HATCH"));
+
+        // Answers the warning with the button of that text, after noting what it said.
+        QString warning;
+        auto answer = [&](const QString& button) {
+            return [&, button] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr || box->objectName() != QStringLiteral("DxfOverwrite")) return;
+                warning = box->text();
+                QCOMPARE(box->defaultButton()->text(), QStringLiteral("Salvar como..."));
+                for (QAbstractButton* b : box->buttons()) {
+                    if (b->text() == button) b->click();
+                }
+            };
+        };
+        While([&] { QVERIFY(!drawing->Save()); }, answer(QStringLiteral("Cancelar")));
+        QVERIFY(warning.contains(QStringLiteral("HATCH: 1")));
+        QVERIFY(warning.contains(QStringLiteral("LINE: 1")));
+        QVERIFY(warning.contains(QStringLiteral("TEXT: 1")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        file.close();
+
+        // "Salvar como..." asks for another name and leaves the client's file as it was.
+        const QString copy = folder.filePath(QStringLiteral("com_travessia.dxf"));
+        bool named = false;
+        While([&] { QVERIFY(drawing->Save()); },
+              [&] {
+                  answer(QStringLiteral("Salvar como..."))();
+                  if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog != nullptr && !named) {
+                      named = true;
+                      dialog->selectFile(copy);
+                      static_cast<QDialog*>(dialog)->accept();  // public there
+                  }
+              });
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        file.close();
+
+        // Replacing it is the user's choice; after that nothing more is lost by saving there.
+        QVERIFY(drawing->OpenFrom(client.toStdString()));
+        warning.clear();
+        While([&] { QVERIFY(drawing->Save()); }, answer(QStringLiteral("Substituir mesmo assim")));
+        QVERIFY(!warning.isEmpty());
+        QVERIFY(cad::builtin::OpenDxf(client.toStdString()).drawing->context.empty());
+        warning.clear();
+        While([&] { QVERIFY(drawing->Save()); }, answer(QStringLiteral("Cancelar")));
+        QVERIFY(warning.isEmpty());
     }
 
     void escapeCancelsThePickAsACadDoes() {

@@ -146,7 +146,8 @@ TEST(DxfReader, ContextIsShownInTheWorldsPlane) {
         EntitiesFile({"0", "LINE", "8", "Muro", "10", "0", "20", "0", "11", "3", "21", "4",
                       "0", "CIRCLE", "10", "1", "20", "1", "40", "2",
                       "0", "ARC", "10", "5", "20", "0", "40", "1", "50", "0", "51", "90", "210", "0", "220", "0", "230", "-1",
-                      "0", "MTEXT", "10", "0", "20", "10", "40", "2", "3", "Lote {\\fArial;12}", "1", "\\PQuadra \\U+2605"}),
+                      "0", "MTEXT", "10", "0", "20", "10", "40", "2", "41", "30", "3", "Lote {\\fArial;12}", "1", "\\PQuadra \\U+2605",
+                      "101", "Embedded Object", "10", "1", "11", "50", "21", "9", "40", "80"}),
         "context.dxf");
     const std::vector<ContextItem>& context = read.drawing->context;
     ASSERT_EQ(context.size(), 4u);
@@ -159,6 +160,9 @@ TEST(DxfReader, ContextIsShownInTheWorldsPlane) {
     EXPECT_NEAR(context[2].start, std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(context[2].end, std::numbers::pi, 1e-12);
     EXPECT_EQ(context[3].text, "Lote 12\nQuadra ★");
+    EXPECT_EQ(context[3].width, 30);  // the embedded object's groups are not the text's
+    EXPECT_EQ(context[3].rotation, 0);
+    EXPECT_EQ(context[3].y, 8);  // the first baseline, a height below the top
     EXPECT_EQ(read.notWritten.at("LINE"), 1);
     EXPECT_TRUE(read.skipped.empty());
     EXPECT_EQ(read.drawing->layers.back()->name, "Muro");  // used, never defined: there all the same
