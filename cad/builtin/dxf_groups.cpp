@@ -92,6 +92,14 @@ const char* LineEnd(const char* at, const char* end) {
     return at;
 }
 
+// Where the line ending at `at` (an LF or CR) is followed by the next one;
+// null when the window ends between a CR and what follows it.
+const char* NextLine(const char* at, const char* end) {
+    if (*at == '\n') return at + 1;
+    if (at + 1 >= end) return nullptr;
+    return at[1] == '\n' ? at + 2 : at + 1;
+}
+
 // A group code as written: up to five digits (codes run from 0 to 1071);
 // -1 when it is none.
 int GroupCode(std::string_view text) {
@@ -172,6 +180,29 @@ bool GroupReader::Line(std::string_view& line) {
 bool GroupReader::Next(Group& group) { return binary_ ? NextBinary(group) : NextText(group); }
 
 bool GroupReader::NextText(Group& group) {
+    // The usual group, its two lines whole in the window: a code of digits
+    // (blanks before them) and its value.
+    const char* begin = window_.data() + pos_;
+    const char* end = window_.data() + window_.size();
+    const char* at = begin;
+    while (at < end && *at == ' ') ++at;
+    const char* digits = at;
+    int number = 0;
+    while (at < end && *at >= '0' && *at <= '9' && at - digits < 5) number = number * 10 + (*at++ - '0');
+    if (at > digits && at < end && (*at == '\n' || *at == '\r')) {
+        const char* value = NextLine(at, end);
+        const char* valueEnd = value != nullptr ? LineEnd(value, end) : end;
+        const char* next = valueEnd < end ? NextLine(valueEnd, end) : nullptr;
+        if (next != nullptr) {
+            group.code = number;
+            group.binaryNumber = false;
+            group.text = std::string_view(value, static_cast<size_t>(valueEnd - value));
+            groupStart_ = line_ + 1;
+            line_ += 2;
+            pos_ += static_cast<size_t>(next - begin);
+            return true;
+        }
+    }
     std::string_view code;
     if (!Line(code)) return false;
     groupStart_ = line_;
@@ -183,7 +214,7 @@ bool GroupReader::NextText(Group& group) {
         }
         return false;
     }
-    group.code = GroupCode(code);
+    group.code = GroupCode(code);  // blanks after it, or the window ended inside the group
     if (group.code < 0) Fail("código de grupo inválido '" + Shown(code) + "'");
     group.binaryNumber = false;
     if (!Line(group.text)) Fail("o arquivo termina no meio de um grupo");
