@@ -19,16 +19,19 @@ std::string DottedVersion(const unsigned (&parts)[4]) {
 
 #include <windows.h>
 
+#include "cad/utf8_path.h"
+
 // The fixed file version of the executable's version resource.
 std::optional<std::string> FileVersionText(const std::string& path) {
+    const std::wstring file = cad::Utf8Path(path).wstring();  // any name, not only the code page's
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0) return std::nullopt;
     std::vector<char> information(size);
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, information.data())) return std::nullopt;
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, information.data())) return std::nullopt;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(information.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr ||
+    if (!VerQueryValueW(information.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr ||
         length < sizeof(VS_FIXEDFILEINFO)) {
         return std::nullopt;
     }

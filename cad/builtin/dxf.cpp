@@ -6,12 +6,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "cad/builtin/dxf_internal.h"
 #include "cad/builtin/dxf_text.h"
 #include "cad/drawing.h"
+#include "cad/file_save.h"
 #include "geometry/number_text.h"
 
 namespace cad::builtin {
@@ -351,22 +350,10 @@ void SaveDxf(const Drawing& drawing, const std::string& path) {
     dxf.writeObjectsEnd(out);
     out.dxfEOF();
 
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(out.Text().data(), static_cast<std::streamsize>(out.Text().size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            throw DxfError("Não foi possível gravar " + path);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw DxfError("Não foi possível gravar " + path);
+    try {
+        SaveFileContent(path, out.Text());
+    } catch (const FileSaveError& error) {
+        throw DxfError(error.what());
     }
 }
 

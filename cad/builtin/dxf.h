@@ -26,8 +26,8 @@ inline constexpr char kLabelApplication[] = "QUORVEL_ROTULO";
 // points with their extended data (and their names as texts on "Pontos"
 // once labelled), polylines as they were read, the variables $USERR1,
 // $PDMODE, $PDSIZE, $CECOLOR, the extents and a view framing them. The file
-// is written beside the target and renamed over it, so a failed save leaves
-// the previous file whole.
+// is saved as SaveFileContent does: a failed save leaves the previous file
+// whole and says why. Paths are UTF-8.
 void SaveDxf(const Drawing& drawing, const std::string& path);
 
 struct DxfContents {

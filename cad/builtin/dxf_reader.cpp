@@ -16,6 +16,7 @@
 #include "cad/builtin/dxf_groups.h"
 #include "cad/builtin/dxf_text.h"
 #include "cad/builtin/plane.h"
+#include "cad/utf8_path.h"
 #include "geometry/number_text.h"
 
 namespace cad::builtin {
@@ -679,10 +680,11 @@ DxfContents ReadDxfFrom(dxf::GroupReader& in, const std::string& name) {
 }
 
 DxfContents OpenDxf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DxfError("Arquivo DXF inválido: não foi possível abrir " + path);
-    dxf::GroupReader in(file);
-    return ReadDxfFrom(in, std::filesystem::path(path).filename().string());
+    const std::filesystem::path file = Utf8Path(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DxfError("Arquivo DXF inválido: não foi possível abrir " + path);
+    dxf::GroupReader groups(in);
+    return ReadDxfFrom(groups, Utf8Text(file.filename()));
 }
 
 DxfContents ReadDxf(const std::string& content, const std::string& name) {

@@ -2,6 +2,7 @@
 // program carries version 10.2.0.255 (an ELF section of ours, or a Windows
 // version resource).
 #include "app/file_version.h"
+#include "cad/utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,15 @@ std::string OwnPath() {
 
 TEST(FileVersionText, OfAnExecutableWithAVersion) {
     EXPECT_EQ(FileVersionText(OwnPath()), std::optional<std::string>("10.2.0.255"));
+}
+
+TEST(FileVersionText, OfAFileWhoseNameAndFolderHoldAccents) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / cad::Utf8Path("quorvel João ção");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path copy = folder / cad::Utf8Path("Área ★.exe");
+    std::filesystem::copy_file(cad::Utf8Path(OwnPath()), copy, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(FileVersionText(cad::Utf8Text(copy)), std::optional<std::string>("10.2.0.255"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FileVersionText, NothingForFilesWithoutOne) {

@@ -222,17 +222,14 @@ TEST_F(DxfTest, WhatIsNotDxfIsRefusedWithAMessage) {
     EXPECT_THROW(OpenDxf(PathOf("missing.dxf")), DxfError);
 }
 
-TEST_F(DxfTest, AFailedSaveLeavesThePreviousFile) {
+TEST_F(DxfTest, AFailedSaveSaysWhyInPortuguese) {
     DrawSampleTraverse();
-    EXPECT_THROW(SaveDxf(Drawing(), PathOf("no/such/folder/file.dxf")), DxfError);
-    const std::string path = PathOf("kept.dxf");
-    std::ofstream(path) << "previous";
-    std::filesystem::create_directory(path + ".partial");  // the temporary file cannot be made
-    EXPECT_THROW(SaveDxf(Drawing(), path), DxfError);
-    std::ifstream kept(path);
-    std::string text;
-    kept >> text;
-    EXPECT_EQ(text, "previous");
+    try {
+        SaveDxf(Drawing(), PathOf("no/such/folder/file.dxf"));
+        ADD_FAILURE() << "saved";
+    } catch (const DxfError& error) {
+        EXPECT_EQ(error.what(), "Não foi possível salvar " + PathOf("no/such/folder/file.dxf") + ": a pasta não existe");
+    }
 }
 
 TEST(DxfText, CodePagesAndUnicodeEscapes) {
