@@ -3,6 +3,7 @@
 // the messages for what is not DXF.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <numbers>
 
@@ -195,12 +196,15 @@ std::string BinaryFile(const std::vector<std::pair<int, std::string>>& groups, b
             bytes += static_cast<char>(code);
         }
         if ((code >= 10 && code < 60) || (code >= 1010 && code < 1060)) {
-            const double number = std::stod(value);
+            double number = 0;
+            std::from_chars(value.data(), value.data() + value.size(), number);
             char raw[8];
             std::memcpy(raw, &number, 8);
             bytes.append(raw, 8);
         } else if (code >= 60 && code < 80) {
-            const auto number = static_cast<std::int16_t>(std::stoi(value));
+            int whole = 0;
+            std::from_chars(value.data(), value.data() + value.size(), whole);
+            const auto number = static_cast<std::int16_t>(whole);
             bytes += static_cast<char>(number & 0xFF);
             bytes += static_cast<char>((number >> 8) & 0xFF);
         } else {
