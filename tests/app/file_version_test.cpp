@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,7 +30,8 @@ TEST(FileVersionText, OfAnExecutableWithAVersion) {
 }
 
 TEST(FileVersionText, OfAFileWhoseNameAndFolderHoldAccents) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / cad::Utf8Path("quorvel João ção");
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / cad::Utf8Path("quorvel João ção " + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path copy = folder / cad::Utf8Path("Área ★.exe");
     std::filesystem::copy_file(cad::Utf8Path(OwnPath()), copy, std::filesystem::copy_options::overwrite_existing);
@@ -40,7 +42,8 @@ TEST(FileVersionText, OfAFileWhoseNameAndFolderHoldAccents) {
 TEST(FileVersionText, NothingForFilesWithoutOne) {
     EXPECT_EQ(FileVersionText(OTHER_EXECUTABLE), std::nullopt);  // an executable without a version
     EXPECT_EQ(FileVersionText("/nonexistent/quorvel"), std::nullopt);
-    const std::filesystem::path text = std::filesystem::temp_directory_path() / "quorvel_not_an_executable.txt";
+    const std::filesystem::path text =
+        std::filesystem::temp_directory_path() / ("quorvel_not_an_executable_" + std::to_string(std::random_device{}()) + ".txt");
     std::ofstream(text) << "\x7f" "ELF not really";
     EXPECT_EQ(FileVersionText(text.string()), std::nullopt);
     std::filesystem::remove(text);

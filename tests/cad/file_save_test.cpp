@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -24,8 +25,9 @@ namespace fs = std::filesystem;
 class FileSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / Utf8Path("quorvel_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + " Área ção");
+        // A folder of this run's own: the suite runs in several processes at once.
+        folder = fs::temp_directory_path() / Utf8Path("quorvel_save_" + std::to_string(std::random_device{}()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + " Área ção");
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
