@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,9 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
 #include <QTableView>
 
 #include "app/drawing_window.h"
@@ -60,14 +65,70 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
     return button;
 }
 
+// The drop-down boxes are 65 pixels wide, as laid out: with the style's own
+// arrow their text field is narrower than "NW (NO)". This style narrows the
+// arrow and gives the field what it frees.
+class NarrowArrowStyle : public QProxyStyle {
+public:
+    NarrowArrowStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_ComboBox || (part != SC_ComboBoxArrow && part != SC_ComboBoxEditField)) return rect;
+        constexpr int kArrowWidth = 13;
+        const int freed = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget).width() - kArrowWidth;
+        if (freed <= 0) return rect;
+        const bool leftToRight = option->direction != Qt::RightToLeft;
+        if (part == SC_ComboBoxArrow) return leftToRight ? rect.adjusted(freed, 0, 0, 0) : rect.adjusted(0, 0, -freed, 0);
+        return leftToRight ? rect.adjusted(0, 0, freed, 0) : rect.adjusted(-freed, 0, 0, 0);
+    }
+};
+
+// The text field of a drop-down box, which shows its text from the start
+// once the text is picked or the user leaves the box. A line edit otherwise
+// keeps its cursor, and so its view, at the end of the text set, and a text
+// wider than the field then shows without its first letters.
+class FieldShownFromStart : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    void ShowStart() {
+        const qsizetype length = text().size();
+        if (length > 0 && selectedText().size() == length) {
+            setSelection(static_cast<int>(length), -static_cast<int>(length));  // all selected, the cursor at the start
+        } else {
+            setCursorPosition(0);
+        }
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);  // entered by Tab: all selected, the cursor at the end
+        ShowStart();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        // Another window or the box's own list taking the focus leaves the field as it is.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ShowStart();
+    }
+};
+
 // A drop-down box that also takes typed text, with no item selected.
 QComboBox* PlaceComboBox(QWidget* parent, const char* name, int left, int top, const QStringList& items) {
     auto* box = Place<QComboBox>(parent, name, left, top, 65, 21);
-    box->setEditable(true);
+    auto* style = new NarrowArrowStyle;
+    style->setParent(box);
+    box->setStyle(style);
+    auto* field = new FieldShownFromStart;
+    box->setLineEdit(field);  // the box becomes editable and owns it
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     box->addItems(items);
     box->setCurrentIndex(-1);
+    // An item picked by the program, the keys or the list.
+    QObject::connect(box, &QComboBox::currentIndexChanged, field, &FieldShownFromStart::ShowStart);
+    QObject::connect(box, &QComboBox::activated, field, &FieldShownFromStart::ShowStart);
     return box;
 }
 
@@ -246,6 +307,14 @@ void TForm1::showEvent(QShowEvent* event) {
         RunHandler(this, [this] { FormShow(); });
     }
     QMainWindow::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (drawing_ && !drawing_->close()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 QString MainCaption(const std::optional<std::string>& version) {

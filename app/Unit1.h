@@ -102,6 +102,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the main window ends the program: an open drawing closes first,
+    // asking to save its changes, and the window stays when the user keeps it.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

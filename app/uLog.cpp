@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -23,6 +24,25 @@ QFrame* PlacePanel(QWidget* parent, const char* name, int top, int height) {
     panel->setGeometry(0, top, kWidth, height);
     return panel;
 }
+
+// The history view. A paste or a middle click offers its source; one with
+// nothing in it (the X selection when no program owns it) inserts nothing,
+// where Qt 6.4's own insertion would crash on it.
+class HistoryEditor : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return HasContent(source) && QTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (HasContent(source)) QTextEdit::insertFromMimeData(source);
+    }
+
+private:
+    static bool HasContent(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+};
 
 std::string HistoryRtf() {
     QFile file(QStringLiteral(":/history.rtf"));
@@ -47,7 +67,7 @@ TaLog::TaLog(QWidget* parent)
     Button1->setGeometry(328, 8, 161, 25);
     Button1->setAutoDefault(false);
 
-    WPRichText1 = new QTextEdit(this);
+    WPRichText1 = new HistoryEditor(this);
     WPRichText1->setObjectName(QStringLiteral("WPRichText1"));
     WPRichText1->setGeometry(0, 9, kWidth, kHeight - 9 - 41);
     WPRichText1->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,8 @@
 // The change history dialog and the document it shows.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -100,6 +103,58 @@ private slots:
         QString text;
         ShowModally(log, [&] { text = log.WPRichText1->document()->firstBlock().text(); });
         QCOMPARE(text, QStringLiteral("nota\t"));
+    }
+
+    // A paste (Ctrl+V, from the clipboard) and a middle click (from the X
+    // selection, where the platform has one: the suite also runs under Xvfb)
+    // insert what their source holds, and nothing from a source that holds
+    // nothing: owned by no program, or offered with no format at all.
+    void insertingFromTheClipboardAndTheSelection_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("source");  // "nobody", "empty" or "text:" and the text
+        QTest::addColumn<QString>("inserted");
+        const std::pair<const char*, QClipboard::Mode> modes[] = {{"clipboard", QClipboard::Clipboard},
+                                                                  {"selection", QClipboard::Selection}};
+        for (const auto& [name, mode] : modes) {
+            QTest::addRow("%s owned by nobody", name) << int(mode) << "nobody" << "";
+            QTest::addRow("%s with an empty source", name) << int(mode) << "empty" << "";
+            QTest::addRow("%s with text", name) << int(mode) << QStringLiteral("text:nota ção") << QStringLiteral("nota ção");
+        }
+    }
+    void insertingFromTheClipboardAndTheSelection() {
+        QFETCH(int, mode);
+        QFETCH(QString, source);
+        QFETCH(QString, inserted);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (mode == QClipboard::Selection && !clipboard->supportsSelection() && !inserted.isEmpty()) {
+            QSKIP("no selection on this platform");
+        }
+
+        TaLog log;
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        QTextEdit* view = log.WPRichText1;
+        const QString before = view->toPlainText();
+        if (source == QStringLiteral("nobody")) {
+            clipboard->clear(QClipboard::Mode(mode));
+        } else {
+            auto* data = new QMimeData;
+            if (source.startsWith(QStringLiteral("text:"))) data->setText(source.mid(5));
+            clipboard->setMimeData(data, QClipboard::Mode(mode));
+        }
+
+        view->moveCursor(QTextCursor::Start);
+        if (mode == QClipboard::Clipboard) {
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+        }
+
+        const QString after = view->toPlainText();
+        QCOMPARE(after.size(), before.size() + inserted.size());
+        QCOMPARE(view->document()->isModified(), !inserted.isEmpty());
+        if (!inserted.isEmpty()) QVERIFY(after.contains(inserted));
+        clipboard->clear(QClipboard::Mode(mode));
     }
 
     void aFixedDialog() {
