@@ -543,7 +543,10 @@ void DrawingWindow::CommandSent(const std::string& line) {
     view_->ZoomExtents();
 }
 
-void DrawingWindow::SetStatus(const QString& text) { status_->setText(text); }
+void DrawingWindow::SetStatus(const QString& text) {
+    status_->setText(text);
+    status_->setToolTip(text);  // the whole of a line too long for the bar
+}
 
 QString DrawingWindow::StatusText() const { return status_->text(); }
 
