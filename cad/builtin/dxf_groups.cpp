@@ -112,9 +112,9 @@ int GroupCode(std::string_view text) {
     return value;
 }
 
-}  // namespace
-
 bool IsBinaryDxf(std::string_view start) { return start.substr(0, kBinarySentinel.size()) == kBinarySentinel; }
+
+}  // namespace
 
 GroupReader::GroupReader(std::ifstream& file) : file_(&file) {
     Ensure(kBinarySentinel.size() + 2);

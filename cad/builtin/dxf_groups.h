@@ -13,7 +13,7 @@ namespace cad::builtin::dxf {
 struct Group {
     int code = 0;
     std::string_view text;  // the value as written; a binary file's strings too
-    bool binaryNumber = false;  // a binary file's number, held in `number`
+    bool binaryNumber = false;  // a binary file's number, held in `number` and `integer`
     double number = 0;
     std::int64_t integer = 0;
 };
@@ -29,15 +29,13 @@ public:
     // DxfError saying what and where.
     bool Next(Group& group);
 
-    // Where the last group read starts: "na linha N" or "no byte N".
-    std::string Where() const;
-    bool IsBinary() const { return binary_; }
-
     // A group's value as a number; a DxfError saying where when it is none.
     double Real(const Group& group) const;
     std::int64_t Integer(const Group& group) const;
 
 private:
+    // Where the last group read starts: "na linha N" or "no byte N".
+    std::string Where() const;
     // Another block of the file into the window; false at its end.
     bool More();
     // At least n bytes from pos_ in the window, unless the input ends first.
@@ -70,8 +68,5 @@ inline std::string_view Trimmed(std::string_view text) {
     while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
     return text.substr(first, last - first);
 }
-
-// True when the content (its first bytes at least) starts as a binary DXF.
-bool IsBinaryDxf(std::string_view start);
 
 }  // namespace cad::builtin::dxf
