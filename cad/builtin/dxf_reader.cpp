@@ -140,6 +140,20 @@ public:
     std::vector<double> xy, z, bulges, widths;
 };
 
+// A block's drawing as the view shows it, in the block's own coordinates,
+// and the blocks it places in turn.
+struct BlockDrawing {
+    double baseX = 0, baseY = 0;
+    std::vector<ContextItem> items;
+    std::vector<std::pair<std::string, PlaneMap>> inserts;  // block name in capitals, where
+};
+
+// An INSERT draws a block at most this deep in blocks, and all of them
+// together no more than this many items: a file cannot make the reader
+// draw without end.
+constexpr int kBlockDepth = 16;
+constexpr size_t kInsertedItems = 2'000'000;
+
 class Reader {
 public:
     Reader(GroupReader& in, DxfContents& contents) : in_(in), contents_(contents), drawing_(*contents.drawing) {
@@ -274,41 +288,116 @@ private:
         return *(lastLayer_ = drawing_.layers.back().get());
     }
 
+    // Block definitions, kept for the INSERTs that draw them; those of the
+    // spaces (*Model_Space, *Paper_Space...) are not drawings of their own.
     void ReadBlocks() {
         while (!AtSectionEnd()) {
-            if (group_.code == 0 && Is(group_.text, "BLOCK")) {
-                std::string name;
-                for (Next(); !AtEntityStart(); Next()) {
-                    if (group_.code == 2) name = Upper(group_.text);
-                }
-                if (!name.empty() && name[0] != '*') NotWritten("BLOCK");
-            } else {
+            if (group_.code != 0 || !Is(group_.text, "BLOCK")) {
                 Next();
+                continue;
             }
+            std::string name;
+            BlockDrawing drawing;
+            for (Next(); !AtEntityStart(); Next()) {
+                if (group_.code == 2) name = Upper(group_.text);
+                if (group_.code == 10) drawing.baseX = Real();
+                if (group_.code == 20) drawing.baseY = Real();
+            }
+            block_ = &drawing;
+            while (have_ && !AtSectionEnd() && !(group_.code == 0 && Is(group_.text, "ENDBLK"))) ReadEntity();
+            block_ = nullptr;
+            if (name.empty() || name.rfind("*MODEL_SPACE", 0) == 0 || name.rfind("*PAPER_SPACE", 0) == 0) continue;
+            if (name[0] != '*') NotWritten("BLOCK");  // anonymous ones belong to the entities that use them
+            blocks_[name] = std::move(drawing);
         }
     }
 
     void ReadEntities() {
-        while (!AtSectionEnd()) {
-            if (group_.code != 0) {
-                Next();
-                continue;
+        while (!AtSectionEnd()) ReadEntity();
+    }
+
+    // The entity at the current group, into the model or the block being read.
+    void ReadEntity() {
+        if (group_.code != 0) {
+            Next();
+            return;
+        }
+        const std::string type = Upper(group_.text);
+        if (type == "POINT") {
+            ReadPoint();
+        } else if (type == "LWPOLYLINE") {
+            ReadLightweightPolyline();
+        } else if (type == "POLYLINE") {
+            ReadPolyline();
+        } else if (type == "LINE" || type == "ARC" || type == "CIRCLE") {
+            ReadCurve(type);
+        } else if (type == "TEXT" || type == "MTEXT" || type == "ATTRIB") {
+            ReadText(type);
+        } else if (type == "INSERT" || type == "DIMENSION") {
+            ReadInsert(type);
+        } else {
+            SkipToEntity();
+            if (type != "SEQEND" && type != "ENDBLK") NotShown(type);
+        }
+    }
+
+    // Where a block lands: its base point to the insertion point, scaled,
+    // turned, in the INSERT's plane as seen from above. A DIMENSION's block
+    // holds its picture in world coordinates already.
+    void ReadInsert(const std::string& type) {
+        const bool dimension = type == "DIMENSION";
+        EntityCommon& common = FreshCommon();
+        ApplicationGroups application;
+        std::string name;
+        Vector3 at{0, 0, 0};
+        double xScale = 1, yScale = 1, rotation = 0;
+        for (Next(); !AtEntityStart(); Next()) {
+            if (TakeCommon(common, application)) continue;
+            if (group_.code == 2) name = Upper(group_.text);
+            if (dimension) continue;
+            switch (group_.code) {
+                case 10: at[0] = Real(); break;
+                case 20: at[1] = Real(); break;
+                case 30: at[2] = Real(); break;
+                case 41: xScale = Real(); break;
+                case 42: yScale = Real(); break;
+                case 50: rotation = Real() * kDegree; break;
+                default: break;
             }
-            const std::string type = Upper(group_.text);
-            if (type == "POINT") {
-                ReadPoint();
-            } else if (type == "LWPOLYLINE") {
-                ReadLightweightPolyline();
-            } else if (type == "POLYLINE") {
-                ReadPolyline();
-            } else if (type == "LINE" || type == "ARC" || type == "CIRCLE") {
-                ReadCurve(type);
-            } else if (type == "TEXT" || type == "MTEXT") {
-                ReadText(type);
-            } else {
-                SkipToEntity();
-                if (type != "SEQEND") NotShown(type);
-            }
+        }
+        if (!InModelSpace(common, type)) return;
+        const double cosine = std::cos(rotation), sine = std::sin(rotation);
+        const PlaneMap placed{cosine * xScale, -sine * yScale, sine * xScale, cosine * yScale, at[0], at[1]};
+        const PlaneMap map = dimension ? PlaneMap{} : PlaneMap::Seen(ObjectPlane(common.extrusion), at[2]).After(placed);
+        if (block_ != nullptr) {
+            block_->inserts.emplace_back(name, map);
+            return;
+        }
+        const auto found = blocks_.find(name);
+        if (found == blocks_.end() || !std::isfinite(map.a + map.b + map.c + map.d + map.e + map.f)) {
+            NotShown(type);
+            return;
+        }
+        Draw(found->second, dimension ? PlaneMap{1, 0, 0, 1, found->second.baseX, found->second.baseY} : map, common, 0);
+        NotWritten(type);
+    }
+
+    // A block's items into the drawing's context through the map; an item of
+    // layer "0" or colour by block takes the INSERT's.
+    void Draw(const BlockDrawing& block, const PlaneMap& map, const EntityCommon& insert, int depth) {
+        const PlaneMap fromBase = map.After({1, 0, 0, 1, -block.baseX, -block.baseY});
+        for (const ContextItem& item : block.items) {
+            if (inserted_ >= kInsertedItems) return;
+            ++inserted_;
+            ContextItem placed = Mapped(item, fromBase);
+            if (placed.layer == "0") placed.layer = insert.layer;
+            if (placed.color == 0) placed.color = insert.color;
+            drawing_.context.push_back(std::move(placed));
+        }
+        if (depth >= kBlockDepth) return;
+        for (const auto& [name, where] : block.inserts) {
+            const auto found = blocks_.find(name);
+            if (found != blocks_.end()) Draw(found->second, fromBase.After(where), insert, depth + 1);
         }
     }
 
@@ -371,7 +460,7 @@ private:
     // The entity goes into the model when it is of the model space; one of
     // the paper space is counted as left out.
     bool InModelSpace(const EntityCommon& common, const std::string& type) {
-        if (!common.paperSpace) {
+        if (block_ != nullptr || !common.paperSpace) {  // a block's: drawn where it is inserted
             LayerNamed(common.layer);
             return true;
         }
@@ -379,6 +468,8 @@ private:
         return false;
     }
 
+    // A point or polyline of the model; in a block, a polyline is drawn
+    // with the block (points are the model's alone).
     EntityRef AddEntity(EntityKind kind, EntityCommon& common, std::vector<double> coordinates) {
         auto entity = std::make_shared<Entity>();
         entity->kind = kind;
@@ -386,7 +477,7 @@ private:
         entity->color = common.color;
         entity->coordinates = std::move(coordinates);
         entity->xdata = JoinedLongTexts(common.xdata, common.textLengths);
-        drawing_.entities.push_back(entity);
+        if (block_ == nullptr) drawing_.entities.push_back(entity);
         return entity;
     }
 
@@ -494,6 +585,12 @@ private:
                            shape->widths.empty() && shape->constantWidth == 0 && !threeD;
         const EntityRef entity = AddEntity(EntityKind::LightweightPolyline, common, std::move(world));
         if (!plain) entity->shape = std::move(shape);
+        if (block_ != nullptr) {
+            ContextItem outline = ContextOf(common);
+            outline.layer = entity->layer;
+            outline.path = PolylineOutline(*entity);
+            block_->items.push_back(std::move(outline));
+        }
     }
 
     void ReadCurve(const std::string& type) {
@@ -558,7 +655,7 @@ private:
         ApplicationGroups application;
         Vector3 at{0, 0, 0}, aligned{0, 0, 0}, direction{0, 0, 0};
         bool hasAligned = false, hasDirection = false;
-        int horizontal = 0, vertical = 0;
+        int horizontal = 0, vertical = 0, flags = 0;
         double height = 1, rotation = 0, width = 0;
         std::string text;
         for (Next(); !AtEntityStart(); Next()) {
@@ -575,6 +672,7 @@ private:
                 case 40: height = Real(); break;
                 case 41: width = Real(); break;  // MTEXT: the width its lines wrap at
                 case 50: rotation = Real() * kDegree; break;
+                case 70: flags = Int(); break;  // ATTRIB: 1 when hidden
                 case 72: horizontal = Int(); break;
                 case 73: vertical = Int(); break;
                 default: break;
@@ -584,7 +682,7 @@ private:
             drawing_.labelHeight = height;
             return;
         }
-        if (!InModelSpace(common, type)) return;
+        if (!InModelSpace(common, type) || (type == "ATTRIB" && (flags & 1) != 0)) return;
         ContextItem item = ContextOf(common);
         item.kind = ContextItem::Kind::Text;
         item.height = height;
@@ -613,6 +711,10 @@ private:
     }
 
     void AddContext(const std::string& type, ContextItem item) {
+        if (block_ != nullptr) {
+            block_->items.push_back(std::move(item));
+            return;
+        }
         drawing_.context.push_back(std::move(item));
         NotWritten(type);
     }
@@ -622,6 +724,7 @@ private:
     }
 
     void NotShown(const std::string& type) {
+        if (block_ != nullptr) return;  // the block's definition is counted
         ++contents_.skipped[type];
         NotWritten(type);
     }
@@ -636,6 +739,9 @@ private:
     std::unordered_map<std::string, size_t> layers_;  // by name in capitals: index in the drawing's layers
     struct Layer* lastLayer_ = nullptr;
     EntityCommon common_;
+    std::unordered_map<std::string, BlockDrawing> blocks_;  // by name in capitals
+    BlockDrawing* block_ = nullptr;  // the block whose entities are being read
+    size_t inserted_ = 0;            // items drawn for INSERTs so far
 };
 
 }  // namespace

@@ -48,6 +48,64 @@ Vector3 ObjectPlane::ToWorld(const Vector3& p) const {
     return w;
 }
 
+PlaneMap PlaneMap::After(const PlaneMap& first) const {
+    return {a * first.a + b * first.c, a * first.b + b * first.d, c * first.a + d * first.c,
+            c * first.b + d * first.d, a * first.e + b * first.f + e, c * first.e + d * first.f + f};
+}
+
+PlaneMap PlaneMap::Seen(const ObjectPlane& plane, double z) {
+    const Vector3& x = plane.XAxis();
+    const Vector3& y = plane.YAxis();
+    const Vector3& n = plane.ZAxis();
+    return {x[0], y[0], x[1], y[1], n[0] * z, n[1] * z};
+}
+
+bool PlaneMap::IsSimilarity() const {
+    const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c), std::fabs(d)});
+    const double tolerance = 1e-9 * scale;
+    const bool turning = std::fabs(a - d) <= tolerance && std::fabs(b + c) <= tolerance;
+    const bool mirroring = std::fabs(a + d) <= tolerance && std::fabs(b - c) <= tolerance;
+    return scale > 0 && (turning || mirroring);
+}
+
+ContextItem Mapped(const ContextItem& item, const PlaneMap& map) {
+    ContextItem mapped = item;
+    const double turn = std::atan2(map.c, map.a);
+    const double xScale = std::hypot(map.a, map.c), yScale = std::hypot(map.b, map.d);
+    auto mapPath = [&map](std::vector<double>& path) {
+        for (size_t i = 0; i + 1 < path.size(); i += 2) {
+            const auto [x, y] = map.Apply(path[i], path[i + 1]);
+            path[i] = x;
+            path[i + 1] = y;
+        }
+    };
+    const auto [x, y] = map.Apply(item.x, item.y);
+    mapped.x = x;
+    mapped.y = y;
+    switch (item.kind) {
+        case ContextItem::Kind::Path: mapPath(mapped.path); break;
+        case ContextItem::Kind::Arc:
+            if (map.IsSimilarity()) {
+                mapped.radius = item.radius * xScale;
+                const bool mirrors = map.a * map.d - map.b * map.c < 0;
+                mapped.start = mirrors ? turn - item.end : turn + item.start;
+                mapped.end = mapped.start + (item.end - item.start);
+            } else {  // an ellipse's arc: its outline
+                mapped.kind = ContextItem::Kind::Path;
+                mapped.path.clear();
+                AppendArc(mapped.path, item.x, item.y, item.radius, item.start, item.end);
+                mapPath(mapped.path);
+            }
+            break;
+        case ContextItem::Kind::Text:
+            mapped.height = item.height * yScale;
+            mapped.width = item.width * xScale;
+            mapped.rotation = item.rotation + turn;
+            break;
+    }
+    return mapped;
+}
+
 void AppendArc(std::vector<double>& path, double cx, double cy, double radius, double start, double end) {
     const double sweep = std::clamp(end - start, -2 * std::numbers::pi, 2 * std::numbers::pi);
     if (!std::isfinite(sweep) || !std::isfinite(radius) || !std::isfinite(start)) return;

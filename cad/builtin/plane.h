@@ -21,12 +21,33 @@ public:
     // True when it is the world's plane seen from below: extrusion (0, 0, -1).
     bool IsMirrored() const { return mirrored_; }
     Vector3 ToWorld(const Vector3& point) const;
+    const Vector3& XAxis() const { return x_; }
+    const Vector3& YAxis() const { return y_; }
+    const Vector3& ZAxis() const { return z_; }
 
 private:
     bool world_ = true;
     bool mirrored_ = false;
     Vector3 x_{1, 0, 0}, y_{0, 1, 0}, z_{0, 0, 1};
 };
+
+// A map of the world's plane onto itself, x' = a x + b y + e,
+// y' = c x + d y + f: where a block's drawing lands through an INSERT.
+struct PlaneMap {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    std::array<double, 2> Apply(double x, double y) const { return {a * x + b * y + e, c * x + d * y + f}; }
+    // This map after `first`.
+    PlaneMap After(const PlaneMap& first) const;
+    // What an object plane's point at height z in it looks like from above.
+    static PlaneMap Seen(const ObjectPlane& plane, double z);
+    // True when it keeps shapes (turns, scales alike both ways, maybe mirrors).
+    bool IsSimilarity() const;
+};
+
+// An item of a drawing's context carried through the map; an arc that the
+// map does not keep round becomes a path.
+ContextItem Mapped(const ContextItem& item, const PlaneMap& map);
 
 // The points of an arc about (cx, cy), angles in radians counter-clockwise
 // from start to end, appended as x, y pairs: the start, then a point every

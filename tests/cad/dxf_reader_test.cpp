@@ -129,17 +129,54 @@ TEST(DxfReader, PolylinesComeInWorldCoordinates) {
 
 TEST(DxfReader, OnlyTheModelSpaceGoesIntoTheModel) {
     const DxfContents read = ReadDxf(
-        Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "PORTA", "0", "POINT", "10", "5", "20", "5", "0", "ENDBLK",
+        Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "PORTA", "10", "1", "20", "0",
+               "0", "POINT", "10", "5", "20", "5", "0", "LINE", "8", "0", "10", "1", "20", "0", "11", "3", "21", "0", "0", "ENDBLK",
                "0", "BLOCK", "2", "*Model_Space", "0", "ENDBLK", "0", "ENDSEC"}) +
             EntitiesFile({"0", "POINT", "67", "1", "10", "1", "20", "1", "0", "LWPOLYLINE", "67", "1", "10", "0", "20", "0",
-                          "0", "INSERT", "2", "PORTA", "0", "POINT", "67", "0", "10", "2", "20", "2"}),
+                          "0", "INSERT", "2", "PORTA", "8", "Portas", "0", "INSERT", "2", "JANELA",
+                          "0", "POINT", "67", "0", "10", "2", "20", "2"}),
         "spaces.dxf");
-    ASSERT_EQ(Entities(read).size(), 1u);
+    ASSERT_EQ(Entities(read).size(), 1u);  // a block's point is not the model's
     EXPECT_EQ(Entities(read)[0]->coordinates[0], 2);
     EXPECT_EQ(read.skipped.at("POINT (espaço do papel)"), 1);
     EXPECT_EQ(read.skipped.at("LWPOLYLINE (espaço do papel)"), 1);
-    EXPECT_EQ(read.skipped.at("INSERT"), 1);
+    EXPECT_EQ(read.skipped.at("INSERT"), 1);  // of a block the file does not define
+    EXPECT_EQ(read.notWritten.at("INSERT"), 2);
     EXPECT_EQ(read.notWritten.at("BLOCK"), 1);
+    ASSERT_EQ(read.drawing->context.size(), 1u);  // the block's line, from its base point, on the INSERT's layer
+    EXPECT_EQ(read.drawing->context[0].path, (std::vector<double>{0, 0, 2, 0}));
+    EXPECT_EQ(read.drawing->context[0].layer, "Portas");
+}
+
+TEST(DxfReader, BlocksAreDrawnWhereTheyAreInserted) {
+    const auto arcOf = [](const DxfContents& read) { return read.drawing->context.at(0); };
+    const std::string blocks =
+        Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "ARVORE", "10", "0", "20", "0",
+               "0", "ARC", "10", "1", "20", "0", "40", "1", "50", "0", "51", "90", "0", "ENDBLK",
+               // blocks that insert each other: drawn to a bounded depth, never without end
+               "0", "BLOCK", "2", "A", "0", "INSERT", "2", "B", "0", "LINE", "11", "1", "0", "ENDBLK",
+               "0", "BLOCK", "2", "B", "0", "INSERT", "2", "A", "0", "ENDBLK", "0", "ENDSEC"});
+    // Turned a quarter and doubled: the centre (1, 0) goes to (10, 12), the arc to 90..180 degrees.
+    const DxfContents turned = ReadDxf(blocks + EntitiesFile({"0", "INSERT", "2", "arvore", "10", "10", "20", "10",
+                                                              "41", "2", "42", "2", "50", "90"}),
+                                       "blocos.dxf");
+    const ContextItem arc = arcOf(turned);
+    EXPECT_EQ(arc.kind, ContextItem::Kind::Arc);
+    EXPECT_NEAR(arc.x, 10, 1e-12);
+    EXPECT_NEAR(arc.y, 12, 1e-12);
+    EXPECT_NEAR(arc.radius, 2, 1e-12);
+    EXPECT_NEAR(arc.start, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(arc.end, std::numbers::pi, 1e-12);
+    // Mirrored by a negative scale: 0..90 degrees become 90..180.
+    const ContextItem mirrored = arcOf(ReadDxf(blocks + EntitiesFile({"0", "INSERT", "2", "ARVORE", "41", "-1"}), "b.dxf"));
+    EXPECT_NEAR(mirrored.x, -1, 1e-12);
+    EXPECT_NEAR(mirrored.start, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(mirrored.end, std::numbers::pi, 1e-12);
+    // Stretched one way only: no longer round, drawn as its outline.
+    EXPECT_EQ(arcOf(ReadDxf(blocks + EntitiesFile({"0", "INSERT", "2", "ARVORE", "42", "3"}), "b.dxf")).kind,
+              ContextItem::Kind::Path);
+    const DxfContents cycle = ReadDxf(blocks + EntitiesFile({"0", "INSERT", "2", "A"}), "ciclo.dxf");
+    EXPECT_EQ(cycle.drawing->context.size(), 9u);  // A's line at depths 0, 2, ... 16
 }
 
 TEST(DxfReader, ContextIsShownInTheWorldsPlane) {
