@@ -133,11 +133,14 @@ void AppendBulgedSide(std::vector<double>& path, double x1, double y1, double x2
     const double nx = -(y2 - y1) / chord, ny = (x2 - x1) / chord;
     const double cx = mx + nx * offset, cy = my + ny * offset;
     const double start = std::atan2(y1 - cy, x1 - cx);
-    const size_t first = path.size();
-    AppendArc(path, cx, cy, radius, start, start + sweep);
-    path.erase(path.begin() + static_cast<long>(first), path.begin() + static_cast<long>(first) + 2);  // the start is there already
-    path[path.size() - 2] = x2;  // the end exactly
-    path[path.size() - 1] = y2;
+    std::vector<double> arc;
+    AppendArc(arc, cx, cy, radius, start, start + sweep);
+    if (arc.size() < 4) {  // no arc to be had of these numbers: the chord
+        path.insert(path.end(), {x2, y2});
+        return;
+    }
+    path.insert(path.end(), arc.begin() + 2, arc.end() - 2);  // the start is there already
+    path.insert(path.end(), {x2, y2});                       // the end exactly
 }
 
 std::vector<double> PolylineOutline(const Entity& polyline) {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "cad/builtin/dxf.h"
+#include "cad/builtin/plane.h"
 
 namespace cad::builtin {
 namespace {
@@ -125,6 +126,16 @@ TEST(DxfReader, PolylinesComeInWorldCoordinates) {
     EXPECT_TRUE(Entities(read)[2]->shape->closed);
     EXPECT_EQ(Entities(read)[2]->shape->z, (std::vector<double>{7, 8}));
     EXPECT_EQ(read.skipped.at("POLYLINE (malha)"), 1);
+}
+
+TEST(DxfReader, BulgesOfNumbersNoArcFitsAreDrawnStraight) {
+    const DxfContents read = ReadDxf(EntitiesFile({"0", "LWPOLYLINE", "70", "1", "10", "-1e308", "20", "0", "42", "1",
+                                                   "10", "1e308", "20", "0", "42", "0.5", "10", "nan", "20", "inf", "42", "2"}),
+                                     "extremos.dxf");
+    ASSERT_EQ(Entities(read).size(), 1u);
+    const std::vector<double> outline = PolylineOutline(*Entities(read)[0]);
+    ASSERT_GE(outline.size(), 8u);  // every side, the closing one too, ends at its vertex
+    EXPECT_EQ(outline[outline.size() - 2], -1e308);
 }
 
 TEST(DxfReader, OnlyTheModelSpaceGoesIntoTheModel) {
