@@ -3,6 +3,9 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <new>
+
+#include "table/string_grid.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ void ShowError(QWidget* owner, const QString& message) {
 void RunHandler(QWidget* owner, const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const table::GridUnchanged&) {
+        ShowError(owner, QStringLiteral("Memória insuficiente para esta operação; a tabela ficou como estava."));
+    } catch (const std::bad_alloc&) {
+        ShowError(owner, QStringLiteral("Memória insuficiente para esta operação."));
     } catch (const std::exception& error) {
         ShowError(owner, QString::fromUtf8(error.what()));
     } catch (...) {

@@ -6,7 +6,8 @@ class QWidget;
 
 // Runs an event handler. An exception escaping it ends the handler there and
 // is shown to the user in a modal box with its message; whatever the handler
-// changed before stays as it is, and the program goes on.
+// changed before stays as it is, and the program goes on. Running out of
+// memory is told in Portuguese, saying whether the table is as it was.
 void RunHandler(QWidget* owner, const std::function<void()>& handler);
 
 // A slot that runs `handler` through RunHandler, whatever the signal's arguments.

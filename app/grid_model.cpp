@@ -42,13 +42,20 @@ StringGridModel::Change::Change(StringGridModel& model)
     : model_(model), rowCount_(model.grid_.RowCount()), colCount_(model.grid_.ColCount()) {}
 
 StringGridModel::Change::~Change() {
-    if (model_.grid_.RowCount() != rowCount_ || model_.grid_.ColCount() != colCount_) {
-        model_.beginResetModel();
-        model_.endResetModel();
-        return;
+    // Runs also while an exception from the operation unwinds, after the
+    // operation's own memory is freed; nothing may leave it, or the program
+    // would end. A grid operation that fails leaves the grid whole, so the
+    // views are told about it as about any other.
+    try {
+        if (model_.grid_.RowCount() != rowCount_ || model_.grid_.ColCount() != colCount_) {
+            model_.beginResetModel();
+            model_.endResetModel();
+            return;
+        }
+        const int rows = model_.rowCount();
+        const int columns = model_.columnCount();
+        if (rows > 0 && columns > 0) emit model_.dataChanged(model_.index(0, 0), model_.index(rows - 1, columns - 1));
+        emit model_.headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    } catch (...) {  // the views could not be told: nothing more can be done here
     }
-    const int rows = model_.rowCount();
-    const int columns = model_.columnCount();
-    if (rows > 0 && columns > 0) emit model_.dataChanged(model_.index(0, 0), model_.index(rows - 1, columns - 1));
-    emit model_.headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }

@@ -20,7 +20,8 @@ public:
 
     // Tells the views about an operation on the grid once it is over: one
     // reset when the grid's shape changed, otherwise one dataChanged over
-    // every cell. Use it around every change, also one that may throw.
+    // every cell. Use it around every change, also one that may throw: it
+    // tells them also when the operation ends with an exception.
     class Change {
     public:
         explicit Change(StringGridModel& model);

@@ -1,6 +1,7 @@
 // The traverse table at 100,000 legs: adding them one by one, recalculating,
 // copying and pasting, its memory, and the conversions one recalculated leg
-// makes, against which the recalculation's own overhead is judged.
+// makes, against which the recalculation's own overhead is judged; and the
+// paste of a wide text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -81,6 +82,30 @@ void BM_PasteTableText(benchmark::State& state) {
     PerLeg(state);
 }
 BENCHMARK(BM_PasteTableText)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// One line of 10,000 columns, then 8,000 short lines (128 KB): every row is
+// as wide as the first, and the table's memory follows its text, not its
+// 80 million cells.
+void BM_PasteWideText(benchmark::State& state) {
+    std::string text;
+    for (int col = 0; col < 10'000; ++col) text += std::to_string(col) + '\t';
+    text += "\r\n";
+    for (int line = 0; line < 8'000; ++line) text += std::to_string(line) + "\t1.5\r\n";
+    size_t heap = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        table::StringGrid grid = table::NewTraverseTable();
+        table::PasteTableText(grid, text);
+        heap = mallinfo2().uordblks - before;
+        benchmark::DoNotOptimize(grid.RowCount());
+        state.PauseTiming();
+        grid = table::StringGrid(0, 0);
+        state.ResumeTiming();
+    }
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    state.counters["heap_bytes_per_text_byte"] = static_cast<double>(heap) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_PasteWideText)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // The conversions RecalculateTable makes for one leg, on the texts of the same
 // table's rows, so that both see the same values.

@@ -18,6 +18,7 @@ std::string CopyTableText(const StringGrid& grid);
 // LF; fields end at each TAB, and the text after a line's last TAB is a field
 // only when not empty. Cells beyond a line's fields, and rows below the last
 // line, keep their texts. The text ends at its first NUL. Nothing is checked.
+// All or nothing: running out of memory throws GridUnchanged.
 void PasteTableText(StringGrid& grid, std::string_view text);
 
 // Gives every data row with an empty azimuth and a bearing the azimuth of that

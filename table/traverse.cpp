@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "geometry/directions.h"
 #include "geometry/field_format.h"
@@ -112,44 +113,73 @@ EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel) {
     const int row = grid.RowCount() - 1;
     const bool deflectionMode = panel.rgTipo == 2;
 
-    // Everything that can fail is read before anything is written.
-    Extended azimuth = geometry::DmsToDegrees(deflectionMode ? panel.Edit3 : panel.Edit2);
-    const Extended distance = geometry::ParseNumber(panel.Edit1);
-    if (deflectionMode) {
-        azimuth = AzimuthOfDeflection(azimuth, geometry::DmsToDegrees(panel.Edit2), panel.cbdef);
-    } else {
-        azimuth = TypedAzimuth(panel, azimuth);
+    // Everything that can fail comes before the one step that changes the
+    // grid: a conversion error or running out of memory leaves it as it was.
+    try {
+        Extended azimuth = geometry::DmsToDegrees(deflectionMode ? panel.Edit3 : panel.Edit2);
+        const Extended distance = geometry::ParseNumber(panel.Edit1);
+        if (deflectionMode) {
+            azimuth = AzimuthOfDeflection(azimuth, geometry::DmsToDegrees(panel.Edit2), panel.cbdef);
+        } else {
+            azimuth = TypedAzimuth(panel, azimuth);
+        }
+        const Point end = EndOfLeg(StartOfLeg(grid, row), azimuth, distance);
+
+        // The leg fills the entry row, and a new empty entry row follows it.
+        StringGrid::RowText rows[2];
+        StringGrid::Cells& leg = rows[0].cells;
+        leg.reserve(StringGrid::kStoredColumns);
+        leg.push_back(panel.edPonto);
+        leg.push_back(DistanceText(distance));
+        leg.push_back(geometry::DegreesToDms(4, azimuth));
+        leg.push_back(geometry::AzimuthToBearing(azimuth));
+        leg.push_back(CoordinateText(end.east, 5));
+        leg.push_back(CoordinateText(end.north, 5));
+        leg.push_back(panel.edConfrontante);
+        leg.push_back(deflectionMode ? panel.Edit2 + SideLetter(panel.cbdef)
+                                     : geometry::DeflectionText(azimuth, PreviousAzimuth(grid, row)));
+        rows[0].width = StringGrid::kStoredColumns;
+
+        EntryPanel next = panel;
+        next.Edit1.clear();
+        next.Edit2.clear();
+        next.edPonto = NextPointName(panel.edPonto);
+        next.cbquad = -1;
+        if (deflectionMode) next.Edit3 = geometry::DegreesToDms(4, azimuth);
+
+        grid.Overwrite(row, rows);
+        return next;
+    } catch (const std::bad_alloc&) {
+        throw GridUnchanged();
     }
-    const Point end = EndOfLeg(StartOfLeg(grid, row), azimuth, distance);
-    const std::string deflection = deflectionMode ? panel.Edit2 + SideLetter(panel.cbdef)
-                                                  : geometry::DeflectionText(azimuth, PreviousAzimuth(grid, row));
-
-    grid.SetCell(kPoint, row, panel.edPonto);
-    WriteDirection(grid, row, distance, azimuth);
-    WriteCoordinates(grid, row, end, 5);
-    grid.SetCell(kNeighbour, row, panel.edConfrontante);
-    grid.SetCell(kDeflection, row, deflection);
-    grid.SetRowCount(grid.RowCount() + 1);
-
-    EntryPanel next = panel;
-    next.Edit1.clear();
-    next.Edit2.clear();
-    next.edPonto = NextPointName(panel.edPonto);
-    next.cbquad = -1;
-    if (deflectionMode) next.Edit3 = geometry::DegreesToDms(4, azimuth);
-    return next;
 }
 
 void AlterLeg(StringGrid& grid, const EntryPanel& panel, int row,
               const std::function<void(const std::string&)>& copyTable) {
     if (panel.Edit2.empty() || row < 1 || row >= grid.RowCount()) return;
-    const Extended angle = geometry::DmsToDegrees(panel.Edit2);
-    const Extended distance = geometry::ParseNumber(panel.Edit1);
-    const Extended azimuth = panel.rgTipo == 2
-                                 ? AzimuthOfDeflection(PreviousAzimuth(grid, row), angle, panel.cbdef)
-                                 : TypedAzimuth(panel, angle);
-    WriteDirection(grid, row, distance, azimuth);
-    copyTable(CopyTableText(grid));
+    // Running out of memory before the recalculation leaves the leg's old
+    // direction in place. The texts are made before any is written, and the
+    // bearing goes first: once its cell exists, writing the two before it
+    // takes no memory.
+    try {
+        const Extended angle = geometry::DmsToDegrees(panel.Edit2);
+        const Extended distance = geometry::ParseNumber(panel.Edit1);
+        const Extended azimuth = panel.rgTipo == 2
+                                     ? AzimuthOfDeflection(PreviousAzimuth(grid, row), angle, panel.cbdef)
+                                     : TypedAzimuth(panel, angle);
+        std::string texts[] = {DistanceText(distance), geometry::DegreesToDms(4, azimuth),
+                               geometry::AzimuthToBearing(azimuth)};
+        std::string old[] = {grid.Cell(kDistance, row), grid.Cell(kAzimuth, row), grid.Cell(kBearing, row)};
+        for (int col = kBearing; col >= kDistance; --col) grid.SetCell(col, row, std::move(texts[col - kDistance]));
+        try {
+            copyTable(CopyTableText(grid));
+        } catch (const std::bad_alloc&) {
+            for (int col = kBearing; col >= kDistance; --col) grid.SetCell(col, row, std::move(old[col - kDistance]));
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        throw GridUnchanged();
+    }
     RecalculateTable(grid);
 }
 

@@ -47,7 +47,7 @@ struct EntryPanel {
 // when it is not an integer), no quadrant, and in deflection mode the new
 // azimuth as the next previous azimuth. A distance, or a previous row's
 // coordinate, that is not a number throws geometry::ConversionError before
-// any cell changes.
+// any cell changes; running out of memory throws GridUnchanged.
 EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel);
 
 // Replaces the distance and direction of leg `row` with the panel's, hands
@@ -56,7 +56,8 @@ EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel);
 // a data row. In deflection mode the azimuth is the previous row's azimuth
 // turned by the deflection. A distance that is not a number throws
 // geometry::ConversionError before any cell changes; a recalculation error
-// leaves the altered cells and the copy in place.
+// leaves the altered cells and the copy in place. Running out of memory before
+// the recalculation throws GridUnchanged; in it, std::bad_alloc.
 void AlterLeg(StringGrid& grid, const EntryPanel& panel, int row,
               const std::function<void(const std::string&)>& copyTable);
 
