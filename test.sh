@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, then every test: the unit tests (also under a comma-decimal
 # locale), short fuzz runs, the Qt-free libraries' tests built for Windows and
-# run under Wine, and the unit tests again built with ASan and UBSan.
+# run under Wine, the unit tests again built with ASan and UBSan, and a short
+# monkey run against the windows in that build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -25,3 +26,6 @@ echo "== Windows build of the libraries, tests under Wine"
 echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/build.sh" "$root/build-sanitize" -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+
+echo "== monkey run against the windows (sanitizer build)"
+"$root/scripts/monkey.sh" "${MONKEY_SECONDS:-20}" "${MONKEY_SEED:-20261218}" --narrow-pastes
