@@ -26,6 +26,7 @@
 #include "cad/drawing.h"
 #include "cad/connection.h"
 #include "cad/running_objects.h"
+#include "cad/utf8_path.h"
 #include "geometry/number_text.h"
 
 namespace {
@@ -71,6 +72,14 @@ int VariableInteger(const cad::builtin::Drawing& drawing, const char* name) {
 double VariableReal(const cad::builtin::Drawing& drawing, const char* name) {
     const auto found = drawing.variables.find(name);
     return found == drawing.variables.end() ? 0 : found->second.AsDouble();
+}
+
+// Paths travel as UTF-8 text; on Windows the system's are UTF-16.
+QString FileName(const std::string& path) { return QString::fromStdString(cad::Utf8Text(cad::Utf8Path(path).filename())); }
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(cad::Utf8Path(a), cad::Utf8Path(b), error);
 }
 
 // The main window takes no input while the drawing waits for a pick.
@@ -449,14 +458,13 @@ bool DrawingWindow::OpenFrom(const std::string& path) {
 // drawing does not write back: the user sees what, and saves under a new
 // name unless they choose otherwise.
 DrawingWindow::Overwrite DrawingWindow::AskBeforeOverwriting(const std::string& path) {
-    std::error_code error;
-    if (notWritten_.empty() || source_.empty() || !std::filesystem::equivalent(source_, path, error)) return Overwrite::Yes;
+    if (notWritten_.empty() || !SameFile(source_, path)) return Overwrite::Yes;
     QStringList lost;
     for (const auto& [type, count] : notWritten_) lost << QStringLiteral("%1: %2").arg(QString::fromStdString(type)).arg(count);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Salvar DXF"),
                     QStringLiteral("O arquivo %1 contém objetos que este desenho mostra ou lê, mas não grava:\n\n%2\n\n"
                                    "Salvar por cima do arquivo os apagaria dele. Salve com outro nome para mantê-lo.")
-                        .arg(QString::fromStdString(std::filesystem::path(path).filename().string()), lost.join(QLatin1Char('\n'))),
+                        .arg(FileName(path), lost.join(QLatin1Char('\n'))),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("DxfOverwrite"));
     QPushButton* saveAs = box.addButton(QStringLiteral("Salvar como..."), QMessageBox::AcceptRole);
@@ -480,8 +488,7 @@ bool DrawingWindow::SaveTo(const std::string& path) {
         QMessageBox::warning(this, QStringLiteral("Salvar DXF"), QString::fromUtf8(error.what()));
         return false;
     }
-    std::error_code error;
-    if (!source_.empty() && std::filesystem::equivalent(source_, path, error)) notWritten_.clear();  // the file holds no more
+    if (SameFile(source_, path)) notWritten_.clear();  // the file holds no more
     path_ = path;
     modified_ = false;
     UpdateTitle();
@@ -521,7 +528,7 @@ void DrawingWindow::Show(cad::builtin::DrawingRef drawing, const std::string& pa
 
 void DrawingWindow::UpdateTitle() {
     const QString name = path_.empty() ? QString::fromStdString(app_->active->name)
-                                       : QString::fromStdString(std::filesystem::path(path_).filename().string());
+                                       : FileName(path_);
     setWindowTitle(QStringLiteral("Quorvel Desenho - ") + name);
     app_->caption = windowTitle().toStdString();  // the CAD's caption names its window
 }
