@@ -34,11 +34,14 @@ Variant DispatchObject::Call(std::string_view member, const Arguments& arguments
 }
 
 DISPID DispatchObject::Lookup(std::string_view member) const {
+    std::string key = MemberKey(member);
+    if (const auto known = ids_.find(key); known != ids_.end()) return known->second;
     std::wstring name = Utf16(member);
     LPOLESTR names[] = {name.data()};
     DISPID id = DISPID_UNKNOWN;
     const HRESULT result = dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(result)) throw AutomationError(HresultText(result) + " (" + std::string(member) + ")");
+    ids_.emplace(std::move(key), id);
     return id;
 }
 
@@ -64,7 +67,8 @@ ObjectRef FindRunningComObject(const std::string& progId) {
     CLSID classId;
     if (FAILED(CLSIDFromProgID(Utf16(progId).c_str(), &classId))) return nullptr;
     ComRef<IUnknown> running;
-    if (FAILED(GetActiveObject(classId, nullptr, running.Out()))) return nullptr;
+    // Under Wine GetActiveObject has been seen to succeed with no object.
+    if (FAILED(GetActiveObject(classId, nullptr, running.Out())) || !running) return nullptr;
     ComRef<IDispatch> dispatch;
     if (FAILED(running->QueryInterface(IID_IDispatch, dispatch.OutVoid())) || !dispatch) return nullptr;
     return std::make_shared<DispatchObject>(std::move(dispatch));

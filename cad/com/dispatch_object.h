@@ -3,6 +3,7 @@
 #include <oaidl.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "cad/automation.h"
 #include "cad/com/com_ref.h"
@@ -10,9 +11,11 @@
 namespace cad::com {
 
 // An automation object of another program, reached through its dispatch
-// interface: every call looks the member up by name (GetIDsOfNames) and then
-// invokes it. Failures, the program's own exceptions included, throw an
-// AutomationError with the program's message.
+// interface: a member is looked up by name (GetIDsOfNames) the first time
+// this object calls it, then invoked by its number, which an object never
+// changes while it lives, so repeated calls cost one round trip each.
+// Failures, the program's own exceptions included, throw an AutomationError
+// with the program's message.
 class DispatchObject : public Object {
 public:
     explicit DispatchObject(ComRef<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
@@ -29,6 +32,7 @@ private:
     Variant Invoke(std::string_view member, WORD flags, const Arguments& arguments);
 
     ComRef<IDispatch> dispatch_;
+    mutable std::unordered_map<std::string, DISPID> ids_;  // by member name in lower case
 };
 
 // The running object registered for the class of a programmatic identifier,

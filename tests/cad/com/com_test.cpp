@@ -152,6 +152,7 @@ public:
     HRESULT invokeResult = S_OK;
     std::wstring exceptionText;  // with DISP_E_EXCEPTION, given through the deferred fill-in
     std::wstring lookedUp;
+    int lookups = 0;
     WORD flags = 0;
     std::vector<std::string> arguments;  // in call order
     std::vector<DISPID> named;
@@ -172,6 +173,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
         lookedUp = names[0];
+        ++lookups;
         ids[0] = 42;
         return namesResult;
     }
@@ -249,6 +251,21 @@ TEST_F(DispatchCalls, AnUnknownNameFailsBeforeTheCallNamingTheMember) {
         EXPECT_GT(text.size(), std::string(" (Versão)").size()) << "the system's text is missing";
     }
     EXPECT_EQ(stub.flags, 0) << "Invoke was called";
+}
+
+TEST_F(DispatchCalls, EachMemberIsLookedUpOncePerObject) {
+    object.Get("Version");
+    object.Get("version");  // names are compared without regard to case
+    object.Call("VERSION");
+    EXPECT_EQ(stub.lookups, 1);
+    stub.namesResult = DISP_E_UNKNOWNNAME;  // a failed look-up is not kept
+    EXPECT_THROW(object.Get("Name"), AutomationError);
+    stub.namesResult = S_OK;
+    object.Get("Name");
+    EXPECT_EQ(stub.lookups, 3);
+    DispatchObject other{ComRef<IDispatch>::Share(&stub)};  // another object asks for itself
+    other.Get("Version");
+    EXPECT_EQ(stub.lookups, 4);
 }
 
 TEST_F(DispatchCalls, ReferencesAreGivenBack) {
