@@ -212,13 +212,16 @@ private slots:
 
         // "Salvar como..." asks for another name and leaves the client's file as it was.
         const QString copy = folder.filePath(QStringLiteral("com_travessia.dxf"));
-        bool named = false;
         While([&] { QVERIFY(drawing->Save()); },
               [&] {
                   answer(QStringLiteral("Salvar como..."))();
-                  if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog != nullptr && !named) {
-                      named = true;
-                      dialog->selectFile(copy);
+                  // The name typed into the dialog, as a user does: selectFile() waits for the
+                  // dialog's view of the folder, which fills in a thread of its own.
+                  for (QWidget* window : QApplication::topLevelWidgets()) {
+                      auto* dialog = qobject_cast<QFileDialog*>(window);
+                      auto* name = dialog != nullptr && dialog->isVisible() ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                      if (name == nullptr) continue;
+                      name->setText(copy);
                       static_cast<QDialog*>(dialog)->accept();  // public there
                   }
               });
