@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, then every test: the unit tests (also under a comma-decimal
-# locale), short fuzz runs, the Qt-free libraries' tests built for Windows and
-# run under Wine, the unit tests again built with ASan and UBSan, and a short
+# locale), short fuzz runs, the whole program and its tests built for Windows
+# (with a Qt for Windows built once and cached) and run under Wine, with the
+# Windows package, the unit tests again built with ASan and UBSan, and a short
 # monkey run against the windows in that build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -20,7 +21,7 @@ echo "== screenshot of the main window"
 echo "== fuzz (short runs)"
 "$root/fuzz/run.sh" "${FUZZ_SECONDS:-5}"
 
-echo "== Windows build of the libraries, tests under Wine"
+echo "== Windows build of the program, tests under Wine, the Windows package"
 "$root/scripts/windows-tests.sh"
 
 echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"

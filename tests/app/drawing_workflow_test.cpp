@@ -54,6 +54,8 @@ private:
 private slots:
     void initTestCase() {
         UseProgramFont();
+        // Qt's own file dialog, which the tests fill in; the one of Windows is not a Qt window.
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         QVERIFY(folder.isValid());
     }
 

@@ -1,6 +1,8 @@
 // Public DXF files written by other programs, read by us and by ezdxf: every
 // file opens (or is refused with a message), and the points and polylines
-// of its model space agree with ezdxf's in world coordinates.
+// of its model space agree with ezdxf's in world coordinates. Where ezdxf
+// cannot run (Windows), each file that opens is saved and must open again
+// into the same shapes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +15,13 @@
 
 #include "cad/builtin/dxf.h"
 #include "cad/builtin/plane.h"
+#include "tests/cad/ezdxf_peer.h"
 
 namespace cad::builtin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kEzdxfAvailable;
 
 // One point or polyline, as both sides describe it.
 struct Shape {
@@ -120,7 +124,7 @@ std::string Difference(const std::vector<Shape>& ours, const std::vector<Shape>&
 // What ezdxf's corpus command wrote for each file under `files` into `out`.
 void PeerReadAll(const fs::path& files, const fs::path& out) {
     const std::string command =
-        "/usr/bin/python3 '" EZDXF_PEER "' corpus-all '" + files.string() + "' '" + out.string() + "' >/dev/null 2>&1";
+        testing_support::EzdxfCommand("corpus-all '" + files.string() + "' '" + out.string() + "' >/dev/null 2>&1");
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -132,7 +136,7 @@ TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxfAlsoOnceSaved) {
     const fs::path work = fs::temp_directory_path() / ("quorvel_corpus_" + std::to_string(::getpid()));
     const fs::path peerOut = work / "ezdxf", saved = work / "saved", peerSaved = work / "ezdxf_saved";
     fs::create_directories(saved);
-    PeerReadAll(corpus, peerOut);
+    if (kEzdxfAvailable) PeerReadAll(corpus, peerOut);
     std::map<std::string, std::vector<Shape>> savedShapes;  // by stored name
 
     int files = 0, compared = 0;
@@ -141,7 +145,7 @@ TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxfAlsoOnceSaved) {
         for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (!entry.is_regular_file() || extension != ".dxf") continue;
         ++files;
-        std::string stored = fs::relative(entry.path(), corpus).string();
+        std::string stored = fs::relative(entry.path(), corpus).generic_string();
         std::replace(stored.begin(), stored.end(), '/', '_');
         std::ifstream peerFile(peerOut / (stored + ".txt"));
         std::string mode;
@@ -152,28 +156,35 @@ TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxfAlsoOnceSaved) {
             ours = OpenDxf(entry.path().string());
         } catch (const DxfError& error) {
             // ezdxf cannot make sense of some broken files either; a clear refusal is fine there.
-            if (mode.rfind("unreadable", 0) != 0) ADD_FAILURE() << "refused what ezdxf reads: " << error.what();
+            if (kEzdxfAvailable && mode.rfind("unreadable", 0) != 0) {
+                ADD_FAILURE() << "refused what ezdxf reads: " << error.what();
+            }
             continue;
         }
         if (mode.rfind("unreadable", 0) == 0) continue;
         ++compared;
         const std::vector<Shape> shapes = OursOf(*ours.drawing);
-        EXPECT_EQ(Difference(shapes, PeerOf(peerFile)), "");
+        if (kEzdxfAvailable) {
+            EXPECT_EQ(Difference(shapes, PeerOf(peerFile)), "");
+        }
         SaveDxf(*ours.drawing, (saved / stored).string());
         EXPECT_EQ(Difference(OursOf(*OpenDxf((saved / stored).string()).drawing), shapes), "") << "saved";
         savedShapes[stored] = shapes;
     }
-    PeerReadAll(saved, peerSaved);
-    for (const auto& [stored, shapes] : savedShapes) {
-        std::ifstream peerFile(peerSaved / (stored + ".txt"));
-        std::string mode;
-        std::getline(peerFile, mode);
-        EXPECT_EQ(mode, "mode readfile") << stored << " saved";
-        EXPECT_EQ(Difference(shapes, PeerOf(peerFile)), "") << stored << " saved";
+    if (kEzdxfAvailable) {
+        PeerReadAll(saved, peerSaved);
+        for (const auto& [stored, shapes] : savedShapes) {
+            std::ifstream peerFile(peerSaved / (stored + ".txt"));
+            std::string mode;
+            std::getline(peerFile, mode);
+            EXPECT_EQ(mode, "mode readfile") << stored << " saved";
+            EXPECT_EQ(Difference(shapes, PeerOf(peerFile)), "") << stored << " saved";
+        }
     }
     fs::remove_all(work);
     EXPECT_GT(files, 0);
-    std::cout << files << " files, " << compared << " compared with ezdxf, also once saved\n";
+    std::cout << files << " files, " << compared
+              << (kEzdxfAvailable ? " compared with ezdxf, also once saved\n" : " opened, saved and opened again\n");
 }
 
 }  // namespace

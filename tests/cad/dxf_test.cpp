@@ -14,15 +14,18 @@
 #include "cad/polyline_import.h"
 #include "table/traverse.h"
 #include "tests/cad/cad_fixture.h"
+#include "tests/cad/ezdxf_peer.h"
 
 namespace cad::builtin {
 namespace {
 
 using testing_support::CadFixture;
+using testing_support::EzdxfCommand;
+using testing_support::kEzdxfAvailable;
 
 // What ezdxf, an independent implementation, reports of a file: one fact a line.
 std::vector<std::string> PeerRead(const std::string& path) {
-    const std::string command = "/usr/bin/python3 '" EZDXF_PEER "' read '" + path + "' 2>&1";
+    const std::string command = EzdxfCommand("read '" + path + "' 2>&1");
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return lines;
@@ -80,6 +83,7 @@ protected:
 };
 
 TEST_F(DxfTest, ADrawnTraverseAsEzdxfReadsIt) {
+    if (!kEzdxfAvailable) GTEST_SKIP() << "ezdxf runs on Linux only";
     DrawSampleTraverse();
     Drawing().labelHeight = 1.25;
     const std::string path = PathOf("traverse.dxf");
@@ -124,9 +128,11 @@ TEST_F(DxfTest, WhateverTheNamesHoldASavedFileReopensIntoTheSameDrawing) {
     const std::string path = PathOf("names.dxf");
     SaveDxf(Drawing(), path);
 
-    const std::vector<std::string> facts = PeerRead(path);
-    EXPECT_TRUE(Has(facts, "audit_errors=0"));
-    EXPECT_FALSE(Has(facts, "xdata string over 255 bytes"));
+    if (kEzdxfAvailable) {
+        const std::vector<std::string> facts = PeerRead(path);
+        EXPECT_TRUE(Has(facts, "audit_errors=0"));
+        EXPECT_FALSE(Has(facts, "xdata string over 255 bytes"));
+    }
 
     const DxfContents opened = OpenDxf(path);
     ASSERT_EQ(opened.drawing->entities.size(), Drawing().entities.size());
@@ -164,7 +170,8 @@ TEST_F(DxfTest, SavedAndOpenedAgainTheDrawingIsTheSame) {
 class EzdxfFiles : public DxfTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EzdxfFiles, OpenAndFillTheTableFromTheirPolyline) {
-    const std::string command = "/usr/bin/python3 '" EZDXF_PEER "' write '" + directory.string() + "'";
+    if (!kEzdxfAvailable) GTEST_SKIP() << "ezdxf runs on Linux only";
+    const std::string command = EzdxfCommand("write '" + directory.string() + "'");
     ASSERT_EQ(std::system(command.c_str()), 0);
     const DxfContents opened = OpenDxf(PathOf(std::string("ezdxf_") + GetParam() + ".dxf"));
     EXPECT_EQ(opened.drawing->variables.at("USERR1").AsDouble(), 250.0);
