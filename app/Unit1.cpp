@@ -138,7 +138,8 @@ void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->set
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseTable()) {
+TForm1::TForm1(cad::CadLink& link, QWidget* parent)
+    : QMainWindow(parent), link_(link), grid_(table::NewTraverseTable()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaptionBeforeShow);
     CreateControls();
@@ -146,7 +147,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseT
     SetTabOrder();
     ConnectHandlers();
     qApp->installEventFilter(this);  // key preview: the window sees every key before its controls
-    cad::SetWindowSystem(&windows_);
+    link_.SetWindowSystem(&windows_);
     cad::RegisterMessageFilter();
 
     auto* client = new QWidget(this);
@@ -164,8 +165,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), grid_(table::NewTraverseT
 
 TForm1::~TForm1() {
     delete drawing_;
+    link_.Disconnect();  // the CAD references go before the message filter
     cad::RevokeMessageFilter();
-    cad::SetWindowSystem(nullptr);
+    link_.SetWindowSystem(nullptr);
     qApp->removeEventFilter(this);
     sg1->setModel(nullptr);  // the grid's cells go before the widgets that show them
 }
@@ -394,13 +396,13 @@ void TForm1::Button2Click() {
     KeepSelectionAfterShrinking(previous);
 }
 
-void TForm1::Button3Click() { cad::DrawTraverse(grid_); }
+void TForm1::Button3Click() { cad::DrawTraverse(link_, grid_); }
 
 void TForm1::Button6Click() {
     const int previous = SelectedRow();
     {
         StringGridModel::Change change(*model_);
-        cad::ImportPolyline(grid_);
+        cad::ImportPolyline(link_, grid_);
     }
     KeepSelectionAfterShrinking(previous);
 }
@@ -429,7 +431,7 @@ void TForm1::Histrico1Click() {
 DrawingWindow* TForm1::Drawing() const { return drawing_.data(); }
 
 DrawingWindow& TForm1::DrawingWindowToShow() {
-    if (!drawing_) drawing_ = new DrawingWindow(this);
+    if (!drawing_) drawing_ = new DrawingWindow(this, link_.LocalObjects());
     drawing_->show();
     drawing_->raise();
     return *drawing_;

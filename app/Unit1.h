@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/qt_window_system.h"
+#include "cad/cad_link.h"
 #include "table/string_grid.h"
 #include "table/traverse.h"
 
@@ -29,10 +30,11 @@ QString MainCaption(const std::optional<std::string>& version);
 
 // The main window: the traverse table on the right, the leg entry panel and
 // the command buttons on the left. Its handlers read the controls, call the
-// table operations and show the result.
+// table operations and show the result. The CAD buttons work through `link`,
+// which must outlive the window.
 class TForm1 : public QMainWindow {
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(cad::CadLink& link, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void SetHistoryDialog(TaLog* dialog) { aLog_ = dialog; }
@@ -129,6 +131,7 @@ private:
     // The drawing window, made when there is none.
     DrawingWindow& DrawingWindowToShow();
 
+    cad::CadLink& link_;
     table::StringGrid grid_;
     StringGridModel* model_;
     QtWindowSystem windows_{this};

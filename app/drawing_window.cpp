@@ -409,8 +409,8 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-DrawingWindow::DrawingWindow(QWidget* blockedWhilePicking)
-    : blocked_(blockedWhilePicking), app_(std::make_shared<cad::builtin::Application>()) {
+DrawingWindow::DrawingWindow(QWidget* blockedWhilePicking, cad::RunningObjects& localObjects)
+    : blocked_(blockedWhilePicking), localObjects_(localObjects), app_(std::make_shared<cad::builtin::Application>()) {
     setObjectName(QStringLiteral("DrawingWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     app_->picker = this;
@@ -429,10 +429,10 @@ DrawingWindow::DrawingWindow(QWidget* blockedWhilePicking)
         }
     };
     NewDrawing();
-    cad::RunningObjects::Instance().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app_));
+    localObjects_.Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app_));
 }
 
-DrawingWindow::~DrawingWindow() { cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId); }
+DrawingWindow::~DrawingWindow() { localObjects_.Revoke(cad::kBuiltInDrawingProgId); }
 
 void DrawingWindow::NewDrawing() { Show(cad::builtin::NewDrawing("Desenho1.dwg"), {}); }
 
@@ -626,6 +626,6 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId);
+    localObjects_.Revoke(cad::kBuiltInDrawingProgId);
     event->accept();
 }

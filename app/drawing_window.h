@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cad/builtin/drawing_model.h"
+#include "cad/running_objects.h"
 
 class QEventLoop;
 class QLabel;
@@ -65,7 +66,9 @@ private:
 // event loop, with the main window taking no input meanwhile.
 class DrawingWindow : public QMainWindow, public cad::builtin::Picker {
 public:
-    explicit DrawingWindow(QWidget* blockedWhilePicking);
+    // The drawing answers under its identifier in `localObjects`, which must
+    // outlive the window.
+    DrawingWindow(QWidget* blockedWhilePicking, cad::RunningObjects& localObjects);
     ~DrawingWindow() override;
 
     void NewDrawing();
@@ -101,6 +104,7 @@ private:
     void WaitForPick(const QString& prompt, DrawingView::Mode mode, QEventLoop& loop);
 
     QWidget* blocked_;
+    cad::RunningObjects& localObjects_;
     DrawingView* view_;
     QLabel* status_;
     cad::builtin::ApplicationRef app_;

@@ -4,8 +4,7 @@
 #include "app/Unit1.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
-#include "cad/connection.h"
-#include "cad/polyline_import.h"
+#include "cad/cad_link.h"
 
 int main(int argc, char** argv) {
     // The platform's modules start here; the error reporter is the wrapper
@@ -16,17 +15,14 @@ int main(int argc, char** argv) {
     // COM for this thread (on Windows), before any window; uninitialised
     // last, once the CAD references and the windows are gone.
     const cad::AutomationApartment apartment;
-    TForm1 form1;
+    cad::CadLink link;
+    TForm1 form1(link);
     TaLog aLog(&form1);  // created hidden
     form1.SetHistoryDialog(&aLog);
 
     form1.show();
-    const int result = application.exec();
-
-    // Shutdown: the CAD references go first, then the windows (in reverse
-    // order of creation, the main window revoking the message filter), then
-    // the apartment.
-    cad::CadConnection = {};
-    cad::TempSelectionSet = {};
-    return result;
+    // Shutdown, in reverse order of creation: the windows (the main window
+    // lets the CAD references go, then revokes the message filter), the link,
+    // then the apartment.
+    return application.exec();
 }

@@ -10,12 +10,10 @@
 #include "bench/large_drawing.h"
 #include "cad/builtin/drawing_model.h"
 #include "cad/builtin/dxf.h"
-#include "cad/connection.h"
-#include "cad/forwarding_object.h"
+#include "cad/cad_link.h"
 #include "cad/drawing.h"
+#include "cad/forwarding_object.h"
 #include "cad/polyline_import.h"
-#include "cad/running_objects.h"
-#include "cad/window_system.h"
 #include "table/traverse.h"
 
 namespace {
@@ -63,17 +61,14 @@ struct BuiltInCad {
     FixedPicks picks;
     cad::builtin::ApplicationRef app = std::make_shared<cad::builtin::Application>();
     long calls = 0;
+    cad::CadLink link;
 
     BuiltInCad() {
-        cad::SetWindowSystem(&windows);
+        link.SetWindowSystem(&windows);
         app->picker = &picks;
         NewDrawing();
-        cad::RunningObjects::Instance().Register(
+        link.LocalObjects().Register(
             cad::kBuiltInDrawingProgId, std::make_shared<CountingObject>(cad::builtin::AutomationObject(app), &calls));
-    }
-    ~BuiltInCad() {
-        cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId);
-        cad::SetWindowSystem(nullptr);
     }
     void NewDrawing() {
         app->drawings = {cad::builtin::NewDrawing("Desenho1.dwg")};
@@ -106,7 +101,7 @@ void BM_DrawTraverse5000Legs(benchmark::State& state) {
         cad.NewDrawing();
         cad.calls = 0;
         state.ResumeTiming();
-        cad::DrawTraverse(grid);
+        cad::DrawTraverse(cad.link, grid);
         callsPerRun = cad.calls;
     }
     state.counters["calls_per_leg"] = static_cast<double>(callsPerRun) / kLegs;
@@ -125,7 +120,7 @@ void BM_ImportPolyline50000Vertices(benchmark::State& state) {
     cad.picks.selection = {outline};
     for (auto _ : state) {
         table::StringGrid grid = table::NewTraverseTable();
-        cad::ImportPolyline(grid);
+        cad::ImportPolyline(cad.link, grid);
         benchmark::DoNotOptimize(grid.RowCount());
     }
 }

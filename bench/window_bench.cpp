@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     QApplication application(argc, argv);
     UseProgramFont();
-    TForm1 form1;
+    cad::CadLink link;
+    TForm1 form1(link);
     TaLog aLog(&form1);
     form1.SetHistoryDialog(&aLog);
 

@@ -3,12 +3,10 @@
 #include <chrono>
 #include <random>
 
-#include "cad/running_objects.h"
+#include "cad/cad_link.h"
 #include "geometry/number_text.h"
 
 namespace cad {
-
-tAcadParams CadConnection;
 
 namespace {
 
@@ -17,23 +15,24 @@ constexpr char kGstarCad[] = "GstarCad.Application";
 
 // The object answering to an identifier, in this process or another; null
 // for any failure on the way.
-ObjectRef Attach(const std::string& progId) {
+ObjectRef Attach(CadLink& link, const std::string& progId) {
     try {
-        if (ObjectRef local = RunningObjects::Instance().Find(progId)) return local;
+        if (ObjectRef local = link.LocalObjects().Find(progId)) return local;
         return SystemRunningObject(progId);
-    } catch (const std::exception&) {
+    } catch (const AutomationError&) {
         return nullptr;
     }
 }
 
-void ReportBusyCad() {
-    Windows().ForceForegroundWindow(Windows().MainWindow());
-    Windows().ShowMessage("Erro no AutoCAD !!!",
+void ReportBusyCad(CadLink& link) {
+    link.Windows().ForceForegroundWindow(link.Windows().MainWindow());
+    link.Windows().ShowMessage("Erro no AutoCAD !!!",
                           "Existe um comando ativo no Autocad.\rFinalize o comando e execute esta função novamente.");
 }
 
 // Steps that fill the record once a CAD answered; any failure throws.
-void ReadConnection(Object& app) {
+void ReadConnection(CadLink& link, Object& app) {
+    tAcadParams& CadConnection = link.CadConnection;
     CadConnection.VersionText = app.Get("Version").AsText();
     CadConnection.FullNameText = app.Get("FullName").AsText();
     const std::optional<std::int32_t> major = geometry::ParseWholeNumber(CadConnection.VersionText.substr(0, 2));
@@ -46,13 +45,13 @@ void ReadConnection(Object& app) {
         MemberObject(app, "Documents")->Call("Add", {Omitted{}});
         MemberObject(app, "ActiveDocument")->Get("Name");
     }
-    CadConnection.MainWindow = Windows().FindWindowByTitle(caption);
-    const ObjectRef document = ActiveDocument();
+    CadConnection.MainWindow = link.Windows().FindWindowByTitle(caption);
+    const ObjectRef document = ActiveDocument(link);
     CadConnection.ViewSize = document->Call("GetVariable", {"VIEWSIZE"});
     CadConnection.ViewCtr = document->Call("GetVariable", {"VIEWCTR"});
     CadConnection.VsMax = document->Call("GetVariable", {"VSMAX"});
     CadConnection.VsMin = document->Call("GetVariable", {"VSMIN"});
-    CadConnection.SelectionSetName = RenewSelectionSetName(CadConnection.SelectionSetName);
+    CadConnection.SelectionSetName = RenewSelectionSetName(link, CadConnection.SelectionSetName);
 }
 
 }  // namespace
@@ -67,37 +66,41 @@ const std::vector<std::string>& CadProgIds() {
     return ids;
 }
 
-bool ConnectToCad() {
+bool ConnectToCad(CadLink& link) {
+    tAcadParams& CadConnection = link.CadConnection;
     CadConnection.IsBricsCad = false;
     ObjectRef app;
     for (const std::string& progId : CadProgIds()) {
-        app = Attach(progId);
+        app = Attach(link, progId);
         if (!app) continue;
         if (progId == kBricsCad) CadConnection.IsBricsCad = true;
         if (progId == kGstarCad) CadConnection.IsGstarCad = true;
         break;
     }
     if (!app) {
-        Windows().ForceForegroundWindow(Windows().MainWindow());
-        Windows().ShowMessage("Erro: AutoCAD não encontrado!!!",
+        link.Windows().ForceForegroundWindow(link.Windows().MainWindow());
+        link.Windows().ShowMessage("Erro: AutoCAD não encontrado!!!",
                               "O AutoCAD deve estar aberto para que o sistema possa funcionar.");
         return false;
     }
     CadConnection.AcadApp = app;
     try {
-        ReadConnection(*app);
-    } catch (const std::exception&) {
-        ReportBusyCad();
+        ReadConnection(link, *app);
+    } catch (const AutomationError&) {
+        ReportBusyCad(link);
         return false;
     }
     return true;
 }
 
-ObjectRef ActiveDocument() { return MemberObject(*CadConnection.AcadApp.AsObject(), "ActiveDocument"); }
+ObjectRef ActiveDocument(const CadLink& link) {
+    return MemberObject(*link.CadConnection.AcadApp.AsObject(), "ActiveDocument");
+}
 
-bool SendCadCommand(const std::string& text) {
+bool SendCadCommand(CadLink& link, const std::string& text) {
+    const tAcadParams& CadConnection = link.CadConnection;
     if (CadConnection.MajorVersion >= 15) {
-        ActiveDocument()->Call("SendCommand", {text + "\r"});
+        ActiveDocument(link)->Call("SendCommand", {text + "\r"});
         return true;
     }
     if (CadConnection.MainWindow == 0) return false;
@@ -107,7 +110,7 @@ bool SendCadCommand(const std::string& text) {
     if (text.size() > kBlockSize - 2) return false;
     std::string block(kBlockSize, '\0');
     block.replace(0, text.size() + 1, text + "\r");
-    return Windows().SendCopyData(CadConnection.MainWindow, block);
+    return link.Windows().SendCopyData(CadConnection.MainWindow, block);
 }
 
 std::string SelectionSetName(int number) {
@@ -116,11 +119,11 @@ std::string SelectionSetName(int number) {
     return "SELECAO" + digits;
 }
 
-std::string RenewSelectionSetName(const std::string& previous) {
-    if (!previous.empty() && !CadConnection.IsBricsCad) {
+std::string RenewSelectionSetName(CadLink& link, const std::string& previous) {
+    if (!previous.empty() && !link.CadConnection.IsBricsCad) {
         try {
-            MemberObject(*MemberObject(*ActiveDocument(), "SelectionSets"), "Item", {previous})->Call("Delete");
-        } catch (const std::exception&) {
+            MemberObject(*MemberObject(*ActiveDocument(link), "SelectionSets"), "Item", {previous})->Call("Delete");
+        } catch (const AutomationError&) {
         }
     }
     std::mt19937 random(static_cast<std::mt19937::result_type>(

@@ -25,7 +25,7 @@ struct tAcadParams {
     bool IsGstarCad = false;        // once attached through "GstarCad.Application"
 };
 
-extern tAcadParams CadConnection;
+class CadLink;
 
 // The built-in drawing's identifier, tried after every CAD's, so a CAD wins.
 inline constexpr char kBuiltInDrawingProgId[] = "Quorvel.Desenho";
@@ -33,22 +33,22 @@ inline constexpr char kBuiltInDrawingProgId[] = "Quorvel.Desenho";
 // The identifiers ConnectToCad tries, in order.
 const std::vector<std::string>& CadProgIds();
 
-// Attaches to the running CAD and fills CadConnection. Shows a message and
-// gives false when no CAD answers, or when one answers but a call fails (a
-// command is active, no drawing can be opened).
-bool ConnectToCad();
+// Attaches to the running CAD and fills the link's CadConnection. Shows a
+// message and gives false when no CAD answers, or when one answers but a call
+// fails (a command is active, no drawing can be opened).
+bool ConnectToCad(CadLink& link);
 
 // The active drawing of the attached CAD.
-ObjectRef ActiveDocument();
+ObjectRef ActiveDocument(const CadLink& link);
 
 // Sends a command line (a carriage return is added): SendCommand from major
 // version 15 on, otherwise a WM_COPYDATA block of 256 bytes to the CAD's
 // window. False when nothing could be sent.
-bool SendCadCommand(const std::string& text);
+bool SendCadCommand(CadLink& link, const std::string& text);
 
 // Deletes the previous selection set (not on BricsCAD, failures ignored) and
 // gives a fresh name.
-std::string RenewSelectionSetName(const std::string& previous);
+std::string RenewSelectionSetName(CadLink& link, const std::string& previous);
 // "SELECAO" and the number in five digits: 42 gives SELECAO00042.
 std::string SelectionSetName(int number);
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "cad/connection.h"
+#include "cad/cad_link.h"
 #include "geometry/field_format.h"
 #include "geometry/number_text.h"
 #include "table/traverse.h"
@@ -19,17 +19,18 @@ void SetVariable(Object& document, const char* name, const Variant& value) {
 
 // The drawing scale denominator kept in "USERR1", asked once per drawing.
 // False when the user gave no valid scale.
-bool EnsureDrawingScale(Object& document) {
+bool EnsureDrawingScale(const CadLink& link, Object& document) {
     if (document.Call("GetVariable", {"USERR1"}).AsDouble() != 0) return true;
-    Windows().ForceForegroundWindow(Windows().ApplicationWindow());
-    const std::string text = Windows().InputQuery("Indique a escala do desenho", "Escala 1/", "500");
+    WindowSystem& windows = link.Windows();
+    windows.ForceForegroundWindow(windows.ApplicationWindow());
+    const std::string text = windows.InputQuery("Indique a escala do desenho", "Escala 1/", "500");
     const std::int32_t scale = geometry::ParseWholeNumber(text).value_or(0);
     if (text.empty() || scale == 0) {
-        Windows().ShowMessage("", "Escala inválida. Desenho abortado!!!");
+        windows.ShowMessage("", "Escala inválida. Desenho abortado!!!");
         return false;
     }
     SetVariable(document, "USERR1", scale);
-    Windows().ForceForegroundWindow(CadConnection.MainWindow);
+    windows.ForceForegroundWindow(link.CadConnection.MainWindow);
     return true;
 }
 
@@ -86,15 +87,15 @@ ObjectRef FindLayerByName(Object& layers, const std::string& name) {
     return layers.Call("Item", {index}).AsObject();
 }
 
-void MakeCurrentLayer(const std::string& name, int colour) {
-    const ObjectRef document = ActiveDocument();
+void MakeCurrentLayer(const CadLink& link, const std::string& name, int colour) {
+    const ObjectRef document = ActiveDocument(link);
     const ObjectRef layers = MemberObject(*document, "Layers");
     ObjectRef layer;
     try {
         layer = layers->Call("Add", {name}).AsObject();
         layer->Put("color", static_cast<std::int32_t>(colour));
     } catch (const AutomationError&) {  // the layer exists and the CAD will not add it
-        layer = CadConnection.IsBricsCad ? FindLayerByName(*layers, name) : layers->Call("Item", {name}).AsObject();
+        layer = link.CadConnection.IsBricsCad ? FindLayerByName(*layers, name) : layers->Call("Item", {name}).AsObject();
     }
     document->Put("ActiveLayer", layer);
     SetVariable(*document, "CECOLOR", "256");
@@ -102,10 +103,10 @@ void MakeCurrentLayer(const std::string& name, int colour) {
 
 std::vector<double> Point3D(double x, double y, double z) { return {x, y, z}; }
 
-void AddTaggedPoint(const std::string& name, const std::string& neighbour, geometry::Extended x,
+void AddTaggedPoint(const CadLink& link, const std::string& name, const std::string& neighbour, geometry::Extended x,
                     geometry::Extended y) {
     const std::string application(geometry::TrimBlanks(EscapeAppName(name)));
-    const ObjectRef document = ActiveDocument();
+    const ObjectRef document = ActiveDocument(link);
     MemberObject(*document, "RegisteredApplications")->Call("Add", {application});
     const ObjectRef point =
         MemberObject(*document, "ModelSpace")
@@ -115,41 +116,41 @@ void AddTaggedPoint(const std::string& name, const std::string& neighbour, geome
     point->Put("color", std::int32_t{256});
 }
 
-void DrawTraverse(const table::StringGrid& grid) {
+void DrawTraverse(CadLink& link, const table::StringGrid& grid) {
     if (grid.RowCount() < 3) return;
-    if (!ConnectToCad()) return;
-    Windows().MinimizeApplication();
-    Windows().ForceForegroundWindow(CadConnection.MainWindow);
+    if (!ConnectToCad(link)) return;
+    link.Windows().MinimizeApplication();
+    link.Windows().ForceForegroundWindow(link.CadConnection.MainWindow);
 
-    const ObjectRef document = ActiveDocument();
+    const ObjectRef document = ActiveDocument(link);
     const std::vector<double> start =
         MemberObject(*document, "Utility")->Call("GetPoint", {Omitted{}, "Selecione o Ponto do Início da Quorvel"}).AsDoubles();
     if (start.size() < 2) throw AutomationError("GetPoint gave no point");
     const double x0 = start[0];
     const double y0 = start[1];
-    if (!EnsureDrawingScale(*document)) return;
-    Windows().RepaintMainWindow();
+    if (!EnsureDrawingScale(link, *document)) return;
+    link.Windows().RepaintMainWindow();
 
     const int lastLeg = grid.RowCount() - 2;
     std::vector<double> vertices(2 * static_cast<size_t>(lastLeg + 1));
     vertices[0] = x0;
     vertices[1] = y0;
-    MakeCurrentLayer("Pontos", 1);
-    AddTaggedPoint("0", "Início", x0, y0);
+    MakeCurrentLayer(link, "Pontos", 1);
+    AddTaggedPoint(link, "0", "Início", x0, y0);
     for (int row = 1; row <= lastLeg; ++row) {
         const geometry::Extended east = geometry::ParseNumber(grid.Cell(table::kEast, row));
         const geometry::Extended north = geometry::ParseNumber(grid.Cell(table::kNorth, row));
         const size_t at = 2 * static_cast<size_t>(row);
         vertices[at] = static_cast<double>(x0 + east);
         vertices[at + 1] = static_cast<double>(y0 + north);
-        AddTaggedPoint(grid.Cell(table::kPoint, row), grid.Cell(table::kNeighbour, row), vertices[at], vertices[at + 1]);
+        AddTaggedPoint(link, grid.Cell(table::kPoint, row), grid.Cell(table::kNeighbour, row), vertices[at], vertices[at + 1]);
     }
-    MakeCurrentLayer("AREA DA TABELA", 7);
+    MakeCurrentLayer(link, "AREA DA TABELA", 7);
     MemberObject(*document, "ModelSpace")->Call("AddLightWeightPolyline", {vertices});
     SetVariable(*document, "PDMODE", std::int32_t{34});
     SetVariable(*document, "PDSIZE", std::int32_t{1});
-    SendCadCommand("_.estilos");
-    SendCadCommand("_.rotular  N 1  ");
+    SendCadCommand(link, "_.estilos");
+    SendCadCommand(link, "_.rotular  N 1  ");
 }
 
 }  // namespace cad

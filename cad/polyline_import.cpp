@@ -1,7 +1,6 @@
 #include "cad/polyline_import.h"
 
-#include "cad/connection.h"
-#include "cad/window_system.h"
+#include "cad/cad_link.h"
 #include "geometry/directions.h"
 #include "geometry/field_format.h"
 #include "geometry/number_text.h"
@@ -10,19 +9,17 @@
 
 namespace cad {
 
-Variant TempSelectionSet;
-
 namespace {
 
 using geometry::Extended;
 
-ObjectRef SelectionSets() { return MemberObject(*ActiveDocument(), "SelectionSets"); }
+ObjectRef SelectionSets(const CadLink& link) { return MemberObject(*ActiveDocument(link), "SelectionSets"); }
 
 // The first object picked, or null when there is none to be had.
-ObjectRef FirstPickedObject() {
+ObjectRef FirstPickedObject(const CadLink& link) {
     try {
-        return SelectionSets()->Call("Item", {"TEMP"}).AsObject()->Call("Item", {std::int32_t{0}}).AsObject();
-    } catch (const std::exception&) {
+        return SelectionSets(link)->Call("Item", {"TEMP"}).AsObject()->Call("Item", {std::int32_t{0}}).AsObject();
+    } catch (const AutomationError&) {
         return nullptr;
     }
 }
@@ -58,23 +55,25 @@ Extended CellNumber(const table::StringGrid& grid, int col, int row) { return ge
 
 }  // namespace
 
-void SelectAreaInCad() {
-    if (!ConnectToCad()) return;
-    const ObjectRef sets = SelectionSets();
+void SelectAreaInCad(CadLink& link) {
+    if (!ConnectToCad(link)) return;
+    const ObjectRef sets = SelectionSets(link);
     try {
         sets->Call("Add", {"TEMP"});
     } catch (const AutomationError&) {  // the set exists already
     }
+    Variant& TempSelectionSet = link.TempSelectionSet;
     TempSelectionSet = sets->Call("Item", {"TEMP"});
     TempSelectionSet.AsObject()->Call("Clear");
-    Windows().ForceForegroundWindow(CadConnection.MainWindow);
+    WindowSystem& windows = link.Windows();
+    windows.ForceForegroundWindow(link.CadConnection.MainWindow);
     TempSelectionSet.AsObject()->Call("SelectOnScreen");
-    Windows().RestoreApplication();
-    Windows().ForceForegroundWindow(Windows().ApplicationWindow());
+    windows.RestoreApplication();
+    windows.ForceForegroundWindow(windows.ApplicationWindow());
 }
 
-void FillTableFromPolyline(table::StringGrid& grid) {
-    const ObjectRef picked = FirstPickedObject();
+void FillTableFromPolyline(const CadLink& link, table::StringGrid& grid) {
+    const ObjectRef picked = FirstPickedObject(link);
     if (!picked) return;
     const std::vector<double> values = CoordinateValues(picked->Get("Coordinates"));
     const size_t vertices = VertexCount(values.size());
@@ -108,13 +107,13 @@ void FillTableFromPolyline(table::StringGrid& grid) {
     table::RemoveTableRow(grid, 1);
 }
 
-void ImportPolyline(table::StringGrid& grid) {
+void ImportPolyline(CadLink& link, table::StringGrid& grid) {
     try {
-        SelectAreaInCad();
-    } catch (const std::exception&) {
-        SelectAreaInCad();  // once more, with a fresh connection; a second failure ends here
+        SelectAreaInCad(link);
+    } catch (const AutomationError&) {
+        SelectAreaInCad(link);  // once more, with a fresh connection; a second failure ends here
     }
-    FillTableFromPolyline(grid);
+    FillTableFromPolyline(link, grid);
     table::RecalculateTable(grid);
 }
 

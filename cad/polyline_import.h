@@ -6,19 +6,19 @@
 // Filling the table from a polyline picked in the CAD.
 namespace cad {
 
-// The CAD's selection set "TEMP", from the first selection on.
-extern Variant TempSelectionSet;
+class CadLink;
 
-// Lets the user pick objects in the CAD into the selection set "TEMP".
-void SelectAreaInCad();
+// Lets the user pick objects in the CAD into the selection set "TEMP", kept
+// as the link's TempSelectionSet.
+void SelectAreaInCad(CadLink& link);
 
 // Replaces the table by the legs between consecutive vertices of the first
 // object picked, relative to its first vertex. Leaves the table as it is when
 // nothing was picked; an object without coordinates is an error.
-void FillTableFromPolyline(table::StringGrid& grid);
+void FillTableFromPolyline(const CadLink& link, table::StringGrid& grid);
 
 // "Selecionar Área no AutoCAD e preencher Tabela": the selection (tried once
 // more when it fails), the filling, then the recalculation.
-void ImportPolyline(table::StringGrid& grid);
+void ImportPolyline(CadLink& link, table::StringGrid& grid);
 
 }  // namespace cad

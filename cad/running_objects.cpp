@@ -2,11 +2,6 @@
 
 namespace cad {
 
-RunningObjects& RunningObjects::Instance() {
-    static RunningObjects table;
-    return table;
-}
-
 void RunningObjects::Register(const std::string& progId, ObjectRef object) { objects_[progId] = std::move(object); }
 
 void RunningObjects::Revoke(const std::string& progId) { objects_.erase(progId); }

@@ -11,8 +11,6 @@ namespace cad {
 // process: the built-in drawing registers here while its window is open.
 class RunningObjects {
 public:
-    static RunningObjects& Instance();
-
     void Register(const std::string& progId, ObjectRef object);
     void Revoke(const std::string& progId);
     // The object registered under the identifier, or null.

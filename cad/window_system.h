@@ -40,8 +40,4 @@ public:
     virtual bool SendCopyData(WindowHandle target, const std::string& block) = 0;
 };
 
-// The window system in use; set by the program at start-up (and by tests).
-WindowSystem& Windows();
-void SetWindowSystem(WindowSystem* windows);
-
 }  // namespace cad

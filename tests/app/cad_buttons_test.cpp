@@ -14,8 +14,6 @@
 #include "app/Unit1.h"
 #include "app/program_font.h"
 #include "cad/builtin/drawing_model.h"
-#include "cad/connection.h"
-#include "cad/running_objects.h"
 #include "table/text_exchange.h"
 
 namespace {
@@ -42,6 +40,7 @@ class CadButtonsTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
     std::unique_ptr<TForm1> form;
     QStringList dialogs;  // "title|text" of each message box, and "scale" for each scale dialog answered
     QString scaleAnswer;
@@ -76,16 +75,16 @@ private slots:
     void initTestCase() { UseProgramFont(); }
 
     void init() {
-        form = std::make_unique<TForm1>();
+        link = std::make_unique<cad::CadLink>();
+        form = std::make_unique<TForm1>(*link);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         dialogs.clear();
-        cad::CadConnection = {};
     }
 
     void cleanup() {
-        cad::RunningObjects::Instance().Revoke(cad::kBuiltInDrawingProgId);
         form.reset();
+        link.reset();
     }
 
     void withoutACadBothButtonsSayHowItIs() {
@@ -108,7 +107,7 @@ private slots:
         app->picker = &picks;
         app->drawings.push_back(cad::builtin::NewDrawing("Desenho1.dwg"));
         app->active = app->drawings.back();
-        cad::RunningObjects::Instance().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app));
+        link->LocalObjects().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app));
 
         PasteTable(kHeaderLine + QStringLiteral("A\t50\t36.5212\t\t30\t40\tRua A\t\r\nB\t60\t0\t\t30\t100\tRua B\t\r\n") +
                    QStringLiteral("\t\t\t\t\t\t\t\r\n"));

@@ -17,7 +17,6 @@
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
-#include "cad/connection.h"
 #include "cad/polyline_import.h"
 #include "tests/cad/com/server_process.h"
 #include "tests/cad/com/test_cad_server.h"
@@ -45,6 +44,7 @@ class ComEndToEndTest : public QObject {
 private:
     std::unique_ptr<cad::AutomationApartment> apartment;
     std::unique_ptr<cad::testing_support::ServerProcess> server;
+    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
     std::unique_ptr<TForm1> form;
     QStringList dialogs;  // "title|text" of each message box, "scale title|label|proposed" of each scale dialog
     QString scaleAnswer;
@@ -105,7 +105,8 @@ private slots:
 
     void init() {
         Control().Call("Reset");
-        form = std::make_unique<TForm1>();
+        link = std::make_unique<cad::CadLink>();
+        form = std::make_unique<TForm1>(*link);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         dialogs.clear();
@@ -113,8 +114,7 @@ private slots:
 
     void cleanup() {
         form.reset();
-        cad::CadConnection = {};  // the server's objects are let go before the next test
-        cad::TempSelectionSet = {};
+        link.reset();  // the server's objects are let go before the next test
     }
 
     void aTypedTraverseIsDrawnInTheCadAndReadBackFromItsPolyline() {

@@ -22,14 +22,13 @@
 #include "app/drawing_window.h"
 #include "app/program_font.h"
 #include "cad/builtin/dxf.h"
-#include "cad/connection.h"
-#include "cad/running_objects.h"
 #include "table/text_exchange.h"
 
 class DrawingWorkflowTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
     std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
 
@@ -60,20 +59,23 @@ private slots:
     }
 
     void init() {
-        cad::CadConnection = {};
-        form = std::make_unique<TForm1>();
+        link = std::make_unique<cad::CadLink>();
+        form = std::make_unique<TForm1>(*link);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTest::mouseClick(form->rgTipoItems->button(1), Qt::LeftButton, {}, QPoint(7, 8));
     }
 
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        form.reset();
+        link.reset();
+    }
 
     void drawSaveOpenAndPick() {
         form->NovoDesenho1->trigger();
         DrawingWindow* drawing = form->Drawing();
         QVERIFY(drawing != nullptr);
-        QVERIFY(cad::RunningObjects::Instance().Find(cad::kBuiltInDrawingProgId) != nullptr);
+        QVERIFY(link->LocalObjects().Find(cad::kBuiltInDrawingProgId) != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(drawing));
 
         AddLeg("0", "10", "Rua São João");
@@ -172,7 +174,7 @@ private slots:
                   }
               });
         QTRY_VERIFY(form->Drawing() == nullptr);
-        QCOMPARE(cad::RunningObjects::Instance().Find(cad::kBuiltInDrawingProgId), nullptr);
+        QCOMPARE(link->LocalObjects().Find(cad::kBuiltInDrawingProgId), nullptr);
     }
 
     // A client's drawing holds what the built-in drawing shows or skips but

@@ -67,8 +67,7 @@
 #include "app/program_font.h"
 #include "app/uLog.h"
 #include "cad/builtin/dxf.h"
-#include "cad/connection.h"
-#include "cad/polyline_import.h"
+#include "cad/cad_link.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
 
@@ -1105,7 +1104,8 @@ int main(int argc, char** argv) {
     SeedFiles(folder, monkey.Choices());
     while (!monkey.TimeIsUp() && monkey.Failure() == 0) {
         // The program as main() starts it; a run that closes it starts it again.
-        auto form = std::make_unique<TForm1>();
+        cad::CadLink link;
+        auto form = std::make_unique<TForm1>(link);
         auto log = std::make_unique<TaLog>(form.get());
         form->SetHistoryDialog(log.get());
         form->show();
@@ -1114,8 +1114,6 @@ int main(int argc, char** argv) {
         monkey.Stop();
         log.reset();
         form.reset();
-        cad::CadConnection = {};
-        cad::TempSelectionSet = {};
     }
     if (monkey.Failure() != 0) return monkey.Failure();
 

@@ -41,6 +41,7 @@ class OutOfMemoryTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
     std::unique_ptr<TForm1> form;
 
     void Paste(const QString& text) {
@@ -91,12 +92,16 @@ private slots:
     void initTestCase() { UseProgramFont(); }
 
     void init() {
-        form = std::make_unique<TForm1>();
+        link = std::make_unique<cad::CadLink>();
+        form = std::make_unique<TForm1>(*link);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        form.reset();
+        link.reset();
+    }
 
     void aPasteThatRunsOutChangesNothing_data() {
         QTest::addColumn<int>("failing");

@@ -17,8 +17,6 @@
 #include "app/drawing_window.h"
 #include "app/program_font.h"
 #include "cad/builtin/dxf.h"
-#include "cad/connection.h"
-#include "cad/running_objects.h"
 
 namespace {
 
@@ -46,6 +44,7 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
     std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
     QStringList questions;  // the texts of the boxes answered
@@ -91,14 +90,17 @@ private slots:
     }
 
     void init() {
-        cad::CadConnection = {};
         questions.clear();
-        form = std::make_unique<TForm1>();
+        link = std::make_unique<cad::CadLink>();
+        form = std::make_unique<TForm1>(*link);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        form.reset();
+        link.reset();
+    }
 
     void closingTheMainWindowEndsTheProgram_data() {
         QTest::addColumn<CloseBy>("how");
@@ -142,7 +144,7 @@ private slots:
         QCOMPARE(questions.size(), changed ? 1 : 0);
         QVERIFY(!AnyWindowShown());
         QCOMPARE(form->Drawing(), nullptr);  // closed and gone
-        QCOMPARE(cad::RunningObjects::Instance().Find(cad::kBuiltInDrawingProgId), nullptr);
+        QCOMPARE(link->LocalObjects().Find(cad::kBuiltInDrawingProgId), nullptr);
         const size_t saved = answer == QMessageBox::Save ? 2 : 1;
         QCOMPARE(cad::builtin::OpenDxf(path).drawing->entities.size(), saved);
     }

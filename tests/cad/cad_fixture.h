@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "cad/connection.h"
+#include "cad/cad_link.h"
 #include "cad/polyline_import.h"
-#include "cad/running_objects.h"
 #include "tests/cad/scripted_cad.h"
 
 namespace cad::testing_support {
 
-// The built-in drawing registered under an identifier, the scripted window
-// system and picker in place, and a fresh connection record.
+// A fresh CAD link with the scripted window system, and the built-in
+// drawing with the scripted picker, registered in the link by Register.
 class CadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,19 +21,11 @@ protected:
         app->drawings.push_back(builtin::NewDrawing("Desenho1.dwg"));
         app->active = app->drawings.back();
         log = std::make_shared<RecordingObject::Log>();
-        SetWindowSystem(&windows);
-        CadConnection = {};
-        TempSelectionSet = {};
-    }
-    void TearDown() override {
-        for (const std::string& id : CadProgIds()) RunningObjects::Instance().Revoke(id);
-        SetWindowSystem(nullptr);
-        CadConnection = {};
-        TempSelectionSet = {};
+        link.SetWindowSystem(&windows);
     }
 
     void Register(const std::string& progId = kBuiltInDrawingProgId) {
-        RunningObjects::Instance().Register(progId, std::make_shared<RecordingObject>(builtin::AutomationObject(app), log));
+        link.LocalObjects().Register(progId, std::make_shared<RecordingObject>(builtin::AutomationObject(app), log));
     }
     builtin::Drawing& Drawing() { return *app->active; }
     // The calls made, from the first one naming `from` on.
@@ -50,6 +41,7 @@ protected:
     ScriptedPicker picker;
     ScriptedWindows windows;
     std::shared_ptr<RecordingObject::Log> log;
+    CadLink link;  // last, so that it lets the drawing's references go first
 };
 
 }  // namespace cad::testing_support

@@ -35,20 +35,20 @@ protected:
 
 TEST_F(DrawTraverseTest, WithoutALegNothingHappens) {
     Register();
-    DrawTraverse(table::NewTraverseTable());
+    DrawTraverse(link, table::NewTraverseTable());
     EXPECT_TRUE(log->calls.empty());
     EXPECT_TRUE(windows.messages.empty());
 }
 
 TEST_F(DrawTraverseTest, WithoutACadOnlyTheMessage) {
-    DrawTraverse(TableWithLegs({{"1", "30", "40", "Rua A"}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", "Rua A"}}));
     ASSERT_EQ(windows.messages.size(), 1u);
     EXPECT_EQ(windows.messages[0].substr(0, 32), "Erro: AutoCAD não encontrado!!!");
 }
 
 TEST_F(DrawTraverseTest, OneLegFromThePickedStart) {
     Register();
-    DrawTraverse(TableWithLegs({{"1", "30", "40", "Rua São João"}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", "Rua São João"}}));
     EXPECT_TRUE(windows.messages.empty());
     EXPECT_EQ(Drawing().variables["USERR1"].AsDouble(), 500.0);  // the dialog was cancelled
     EXPECT_EQ(windows.events.front(), "Minimize");
@@ -76,7 +76,7 @@ TEST_F(DrawTraverseTest, OneLegFromThePickedStart) {
 
 TEST_F(DrawTraverseTest, CallsInTheirOrder) {
     Register();
-    DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}}));
     std::vector<std::string> calls;
     for (const std::string& call : log->calls) {
         if (call.rfind("Get ", 0) != 0) calls.push_back(call);  // the property reads between them aside
@@ -104,7 +104,7 @@ class ScaleDialog : public DrawTraverseTest, public ::testing::WithParamInterfac
 TEST_P(ScaleDialog, Answers) {
     Register();
     windows.scaleAnswers.push_back(GetParam().answer);
-    DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}}));
     EXPECT_EQ(windows.events[3], "InputQuery Indique a escala do desenho|Escala 1/|500");
     EXPECT_EQ(Drawing().variables["USERR1"].AsDouble(), GetParam().userr1);
     EXPECT_EQ(Drawing().entities.empty(), !GetParam().drawn);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ScaleDialog, testing::Values(
 TEST_F(DrawTraverseTest, AScaleAlreadySetIsKeptWithoutAsking) {
     Register();
     Drawing().variables["USERR1"] = 250.0;
-    DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}}));
     EXPECT_EQ(Drawing().variables["USERR1"].AsDouble(), 250.0);
     for (const std::string& event : windows.events) EXPECT_EQ(event.rfind("InputQuery", 0), std::string::npos);
     EXPECT_EQ(Drawing().entities.size(), 3u);
@@ -130,13 +130,13 @@ TEST_F(DrawTraverseTest, CancellingTheStartPointEndsWithNothingDrawn) {
     Register();
     picker.points.clear();
     picker.points.push_back(std::nullopt);
-    EXPECT_THROW(DrawTraverse(TableWithLegs({{"1", "30", "40", ""}})), AutomationError);
+    EXPECT_THROW(DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}})), AutomationError);
     EXPECT_TRUE(Drawing().entities.empty());
 }
 
 TEST_F(DrawTraverseTest, ARefusedNameStopsAtItsRowWithoutAPolyline) {
     Register();
-    EXPECT_THROW(DrawTraverse(TableWithLegs({{"1", "1", "1", ""}, {"2", "2", "2", ""}, {"a:b", "3", "3", ""},
+    EXPECT_THROW(DrawTraverse(link, TableWithLegs({{"1", "1", "1", ""}, {"2", "2", "2", ""}, {"a:b", "3", "3", ""},
                                              {"4", "4", "4", ""}})),
                  AutomationError);
     ASSERT_EQ(Drawing().entities.size(), 3u);  // "0", "1" and "2"
@@ -145,14 +145,14 @@ TEST_F(DrawTraverseTest, ARefusedNameStopsAtItsRowWithoutAPolyline) {
 
 TEST_F(DrawTraverseTest, ACoordinateThatIsNoNumberStopsTheDrawing) {
     Register();
-    EXPECT_THROW(DrawTraverse(TableWithLegs({{"1", "1", "1", ""}, {"2", "", "2", ""}})), geometry::ConversionError);
+    EXPECT_THROW(DrawTraverse(link, TableWithLegs({{"1", "1", "1", ""}, {"2", "", "2", ""}})), geometry::ConversionError);
     EXPECT_EQ(Drawing().entities.size(), 2u);
 }
 
 TEST_F(DrawTraverseTest, AnExistingLayerGetsItsColourBackWhenTheCadHandsItBack) {
     Register();
     Drawing().layers.push_back(std::make_shared<builtin::Layer>(builtin::Layer{"Pontos", 3}));
-    DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}}));
     EXPECT_EQ(LayerNamed("Pontos").color, 1);
 }
 
@@ -160,7 +160,7 @@ TEST_F(DrawTraverseTest, AnExistingLayerKeepsItsColourWhenTheCadRefusesToAddIt) 
     Register();
     Drawing().layers.push_back(std::make_shared<builtin::Layer>(builtin::Layer{"Pontos", 3}));
     log->fail = [](const std::string& call, int) { return call == "Call Add(Pontos)"; };
-    DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}}));
     EXPECT_EQ(LayerNamed("Pontos").color, 3);
     EXPECT_EQ(Drawing().entities[0]->layer, "Pontos");
 }
@@ -169,7 +169,7 @@ TEST_F(DrawTraverseTest, OnBricsCadAnInexactLayerNameFallsToTheFirstLayer) {
     Register("BricscadApp.AcadApplication");
     Drawing().layers.push_back(std::make_shared<builtin::Layer>(builtin::Layer{"PONTOS", 3}));
     log->fail = [](const std::string& call, int) { return call == "Call Add(Pontos)"; };
-    DrawTraverse(TableWithLegs({{"1", "30", "40", ""}}));
+    DrawTraverse(link, TableWithLegs({{"1", "30", "40", ""}}));
     EXPECT_EQ(Drawing().entities[0]->layer, "0");
 }
 
@@ -183,7 +183,7 @@ class ApplicationNames : public DrawTraverseTest, public ::testing::WithParamInt
 TEST_P(ApplicationNames, AreEscapedThenTrimmed) {
     EXPECT_EQ(EscapeAppName(GetParam().point).size() >= GetParam().application.size(), true);
     Register();
-    DrawTraverse(TableWithLegs({{GetParam().point, "1", "1", ""}}));
+    DrawTraverse(link, TableWithLegs({{GetParam().point, "1", "1", ""}}));
     ASSERT_EQ(Drawing().entities.size(), 3u);
     EXPECT_EQ(Drawing().entities[1]->xdata[0].value.AsText(), GetParam().application);
     EXPECT_EQ(Drawing().applications.back(), GetParam().application);

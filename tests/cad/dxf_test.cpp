@@ -76,7 +76,7 @@ protected:
             grid.SetCell(table::kNorth, i + 1, legs[i][2]);
             grid.SetCell(table::kNeighbour, i + 1, legs[i][3]);
         }
-        DrawTraverse(grid);
+        DrawTraverse(link, grid);
     }
 
     std::filesystem::path directory;
@@ -195,7 +195,7 @@ TEST_P(EzdxfFiles, OpenAndFillTheTableFromTheirPolyline) {
     Register();
     picker.selections.push_back({outline});
     table::StringGrid grid = table::NewTraverseTable();
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     ASSERT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(grid.Cell(table::kDistance, 1), "50.000");
     EXPECT_EQ(grid.Cell(table::kBearing, 1), "36.5212NE");

@@ -40,8 +40,8 @@ TEST_F(ImportTest, ThreeVerticesGiveTwoLegsBeforeTheRecalculation) {
     Register();
     picker.selections.push_back({Polyline({100, 200, 130, 240, 130, 300})});
     table::StringGrid grid = FilledTable();
-    SelectAreaInCad();
-    FillTableFromPolyline(grid);
+    SelectAreaInCad(link);
+    FillTableFromPolyline(link, grid);
     EXPECT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(RowCells(grid, 1), (Row{"", "50.000", "36.5212", "36.5212NE", "30.000", "40.000", "", ""}));
     EXPECT_EQ(RowCells(grid, 2), (Row{"", "60.000", "0.0000", "0.0000NE", "30.000", "100.000", "", ""}));
@@ -54,7 +54,7 @@ TEST_F(ImportTest, TheButtonRecalculatesAfterwards) {
     Register();
     picker.selections.push_back({Polyline({100, 200, 130, 240, 130, 300, 100, 200})});
     table::StringGrid grid = FilledTable();
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     ASSERT_EQ(grid.RowCount(), 5);  // no closing leg is added for the fourth vertex
     EXPECT_EQ(RowCells(grid, 1), (Row{"1", "50.000", "36.5212", "36.5212NE", "30.000", "40.000", "", "36.5212D"}));
     EXPECT_EQ(RowCells(grid, 2), (Row{"2", "60.000", "0.0000", "0.0000NE", "30.000", "100.000", "", "36.5212E"}));
@@ -75,8 +75,8 @@ TEST_P(OddCounts, PairTheValuesAsTheyCome) {
     Register();
     picker.selections.push_back({AddEntity(builtin::EntityKind::Point, GetParam().values)});
     table::StringGrid grid = FilledTable();
-    SelectAreaInCad();
-    FillTableFromPolyline(grid);
+    SelectAreaInCad(link);
+    FillTableFromPolyline(link, grid);
     ASSERT_EQ(grid.RowCount(), GetParam().rowCount);
     if (grid.RowCount() > 2) {
         EXPECT_EQ(grid.Cell(table::kEast, grid.RowCount() - 2), GetParam().lastEast);
@@ -99,7 +99,7 @@ TEST_F(ImportTest, OnlyTheFirstObjectPickedCounts) {
     Register();
     picker.selections.push_back({Polyline({0, 0, 10, 0}), Polyline({0, 0, 0, 10, 0, 20})});
     table::StringGrid grid = FilledTable();
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cell(table::kBearing, 1), "90.0000NE");
 }
@@ -108,14 +108,14 @@ TEST_F(ImportTest, NothingPickedLeavesTheTable) {
     Register();
     table::StringGrid grid = FilledTable();
     const std::string before = table::CopyTableText(grid);
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     EXPECT_EQ(table::CopyTableText(grid), before);
 }
 
 TEST_F(ImportTest, WithoutACadTheMessageAndTheTableStays) {
     table::StringGrid grid = FilledTable();
     const std::string before = table::CopyTableText(grid);
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     EXPECT_EQ(table::CopyTableText(grid), before);
     ASSERT_EQ(windows.messages.size(), 1u);
 }
@@ -126,7 +126,7 @@ TEST_F(ImportTest, AnObjectWithoutCoordinatesIsAnErrorWithTheTableUnchanged) {
     log->fail = [](const std::string& call, int) { return call == "Get Coordinates"; };
     table::StringGrid grid = FilledTable();
     const std::string before = table::CopyTableText(grid);
-    EXPECT_THROW(ImportPolyline(grid), AutomationError);
+    EXPECT_THROW(ImportPolyline(link, grid), AutomationError);
     EXPECT_EQ(table::CopyTableText(grid), before);
 }
 
@@ -135,20 +135,20 @@ TEST_F(ImportTest, AFailedSelectionIsTriedOnceMore) {
     picker.selections.push_back({Polyline({0, 0, 10, 0})});
     log->fail = [](const std::string& call, int before) { return call == "Call SelectOnScreen" && before == 0; };
     table::StringGrid grid = FilledTable();
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     EXPECT_EQ(grid.Cell(table::kDistance, 1), "10.000");
     EXPECT_EQ(CallsNamed("SelectOnScreen").size(), 2u);
 
     log->fail = [](const std::string& call, int) { return call == "Call SelectOnScreen"; };
-    EXPECT_THROW(ImportPolyline(grid), AutomationError);  // the second failure ends it
+    EXPECT_THROW(ImportPolyline(link, grid), AutomationError);  // the second failure ends it
 }
 
 TEST_F(ImportTest, SevenDigitCoordinatesBecomeRelative) {
     Register();
     picker.selections.push_back({Polyline({1234567.1234, 7654321.5678, 1234667.1234, 7654321.5678})});
     table::StringGrid grid = table::NewTraverseTable();
-    SelectAreaInCad();
-    FillTableFromPolyline(grid);
+    SelectAreaInCad(link);
+    FillTableFromPolyline(link, grid);
     EXPECT_EQ(RowCells(grid, 1), (Row{"", "100.000", "90.0000", "90.0000NE", "100.000", "0.000", "", ""}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(ImportTest, AFiftyThousandVertexPolylineImportsWhole) {
     }
     picker.selections.push_back({Polyline(coordinates)});
     table::StringGrid grid = table::NewTraverseTable();
-    ImportPolyline(grid);
+    ImportPolyline(link, grid);
     ASSERT_EQ(grid.RowCount(), 50'000 + 1);
     EXPECT_EQ(grid.Cell(table::kNorth, 49'999), "499990.000");
 }

@@ -11,10 +11,9 @@
 
 #include "cad/builtin/drawing_model.h"
 #include "cad/com/object_dispatch.h"
-#include "cad/connection.h"
+#include "cad/cad_link.h"
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
-#include "cad/running_objects.h"
 #include "tests/cad/com/server_process.h"
 #include "tests/cad/scripted_cad.h"
 
@@ -51,7 +50,8 @@ int main() {
     testing_support::ServerProcess server;
     Object& control = server.Control();
     testing_support::ScriptedWindows windows;
-    SetWindowSystem(&windows);
+    CadLink link;
+    link.SetWindowSystem(&windows);
     const table::StringGrid traverse = LongTraverse();
 
     std::vector<double> drawing;
@@ -63,9 +63,9 @@ int main() {
         control.Call("Register", {kCad, "24.0s"});
         control.Call("QueuePoint", {1000.0, 2000.0});
         windows.scaleAnswers.push_back("500");
-        CadConnection = {};
+        link.Disconnect();
         const Clock::time_point start = Clock::now();
-        DrawTraverse(traverse);
+        DrawTraverse(link, traverse);
         drawing.push_back(Milliseconds(Clock::now() - start));
         automationCalls = std::get<VariantArray>(control.Call("Calls", {kCad}).value).size();
         incoming = std::get<VariantArray>(control.Call("IncomingCalls").value);
@@ -73,7 +73,7 @@ int main() {
         control.Call("QueueSelection", {std::int32_t{-1}});
         table::StringGrid imported = table::NewTraverseTable();
         const Clock::time_point importStart = Clock::now();
-        ImportPolyline(imported);
+        ImportPolyline(link, imported);
         import.push_back(Milliseconds(Clock::now() - importStart));
         if (imported.RowCount() != kLegs + 2 || !windows.messages.empty()) {
             std::fprintf(stderr, "the run went wrong: %d rows, %zu messages\n", imported.RowCount(), windows.messages.size());
@@ -92,18 +92,16 @@ int main() {
         app->active = app->drawings.back();
         picker.points.push_back(std::array<double, 3>{1000, 2000, 0});
         windows.scaleAnswers.push_back("500");
-        RunningObjects::Instance().Register(
+        link.LocalObjects().Register(
             kBuiltInDrawingProgId, std::make_shared<com::DispatchObject>(com::ComRef<IDispatch>::Adopt(
                                        new com::ObjectDispatch(builtin::AutomationObject(app)))));
-        CadConnection = {};
+        link.Disconnect();
         const Clock::time_point start = Clock::now();
-        DrawTraverse(traverse);
+        DrawTraverse(link, traverse);
         inProcess.push_back(Milliseconds(Clock::now() - start));
-        RunningObjects::Instance().Revoke(kBuiltInDrawingProgId);
+        link.LocalObjects().Revoke(kBuiltInDrawingProgId);
     }
-    CadConnection = {};
-    TempSelectionSet = {};
-    SetWindowSystem(nullptr);
+    link.Disconnect();
 
     // The cost of one round trip: a control call that does nothing.
     constexpr int kTrips = 1000;

@@ -12,7 +12,7 @@
 
 #include "cad/com/dispatch_object.h"
 #include "cad/com/win32_windows.h"
-#include "cad/connection.h"
+#include "cad/cad_link.h"
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
 #include "table/text_exchange.h"
@@ -73,14 +73,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(control, nullptr);
         control->Call("Reset");
-        SetWindowSystem(&windows);
-        CadConnection = {};
-        TempSelectionSet = {};
-    }
-    void TearDown() override {
-        CadConnection = {};  // the server's objects are let go before the next test
-        TempSelectionSet = {};
-        SetWindowSystem(nullptr);
+        link.SetWindowSystem(&windows);
     }
 
     static void Serve(const std::string& progId, const std::string& version, bool drawingOpen = true) {
@@ -97,6 +90,7 @@ protected:
     static inline std::unique_ptr<testing_support::ServerProcess> server;
     static inline Object* control = nullptr;
     Win32ScriptedWindows windows;
+    CadLink link;  // a fresh one for each test; it lets the server's objects go before the next
 };
 
 TEST_F(ComServerTest, TheFirstIdentifierThatAnswersIsTaken) {
@@ -115,26 +109,26 @@ TEST_F(ComServerTest, TheFirstIdentifierThatAnswersIsTaken) {
     for (const Case& c : cases) {
         control->Call("Reset");
         for (const auto& [progId, version] : c.served) Serve(progId, version);
-        CadConnection = {};
-        CadConnection.IsBricsCad = true;  // cleared by every connection
-        ASSERT_TRUE(ConnectToCad()) << c.answering;
-        EXPECT_EQ(CadConnection.VersionText, c.answering);
-        EXPECT_EQ(CadConnection.IsBricsCad, c.bricsCad) << c.answering;
-        EXPECT_EQ(CadConnection.IsGstarCad, c.gstarCad) << c.answering;
-        EXPECT_EQ(CadConnection.MainWindow, com::FindWindowByTitle(kServerCaption));
-        EXPECT_NE(CadConnection.MainWindow, 0u);
+        link.CadConnection = {};
+        link.CadConnection.IsBricsCad = true;  // cleared by every connection
+        ASSERT_TRUE(ConnectToCad(link)) << c.answering;
+        EXPECT_EQ(link.CadConnection.VersionText, c.answering);
+        EXPECT_EQ(link.CadConnection.IsBricsCad, c.bricsCad) << c.answering;
+        EXPECT_EQ(link.CadConnection.IsGstarCad, c.gstarCad) << c.answering;
+        EXPECT_EQ(link.CadConnection.MainWindow, com::FindWindowByTitle(kServerCaption));
+        EXPECT_NE(link.CadConnection.MainWindow, 0u);
     }
     EXPECT_TRUE(windows.messages.empty());
 }
 
 TEST_F(ComServerTest, TheConnectionReadsTheRecordInOrder) {
     Serve("AutoCAD.Application", "24.0s (Teste)");
-    ASSERT_TRUE(ConnectToCad());
-    EXPECT_EQ(CadConnection.MajorVersion, 24);
-    EXPECT_EQ(CadConnection.FullNameText, "Quorvel CAD de Teste AutoCAD.Application");
-    EXPECT_EQ(CadConnection.ViewSize.AsDouble(), 100.0);
-    EXPECT_EQ(CadConnection.ViewCtr.AsDoubles().size(), 3u);
-    EXPECT_EQ(CadConnection.SelectionSetName.substr(0, 7), "SELECAO");
+    ASSERT_TRUE(ConnectToCad(link));
+    EXPECT_EQ(link.CadConnection.MajorVersion, 24);
+    EXPECT_EQ(link.CadConnection.FullNameText, "Quorvel CAD de Teste AutoCAD.Application");
+    EXPECT_EQ(link.CadConnection.ViewSize.AsDouble(), 100.0);
+    EXPECT_EQ(link.CadConnection.ViewCtr.AsDoubles().size(), 3u);
+    EXPECT_EQ(link.CadConnection.SelectionSetName.substr(0, 7), "SELECAO");
     const std::vector<std::string> expected = {
         "Get Version", "Get FullName", "Get Caption", "Get ActiveDocument", "Get Name", "Get ActiveDocument",
         "Call GetVariable(VIEWSIZE)", "Call GetVariable(VIEWCTR)", "Call GetVariable(VSMAX)", "Call GetVariable(VSMIN)"};
@@ -142,29 +136,29 @@ TEST_F(ComServerTest, TheConnectionReadsTheRecordInOrder) {
 }
 
 TEST_F(ComServerTest, NoServedIdentifierGivesTheNotFoundMessage) {
-    CadConnection.AcadApp = std::string("earlier");
-    EXPECT_FALSE(ConnectToCad());
+    link.CadConnection.AcadApp = std::string("earlier");
+    EXPECT_FALSE(ConnectToCad(link));
     EXPECT_EQ(windows.messages, std::vector<std::string>{kNotFound});
-    EXPECT_EQ(CadConnection.AcadApp.AsText(), "earlier");
+    EXPECT_EQ(link.CadConnection.AcadApp.AsText(), "earlier");
 }
 
 TEST_F(ComServerTest, AFailedOrRejectedCallGivesTheBusyMessage) {
     Serve("AutoCAD.Application", "24.0");
     control->Call("FailCall", {"AutoCAD.Application", "Get Caption"});
-    EXPECT_FALSE(ConnectToCad());
-    EXPECT_EQ(CadConnection.VersionText, "24.0");  // read before the failure
+    EXPECT_FALSE(ConnectToCad(link));
+    EXPECT_EQ(link.CadConnection.VersionText, "24.0");  // read before the failure
 
     // A CAD that rejects the calls.
     Serve("AutoCAD.Application", "24.0");
     control->Call("Reject", {std::int32_t{1}});
-    EXPECT_FALSE(ConnectToCad());
+    EXPECT_FALSE(ConnectToCad(link));
     control->Call("Reject", {std::int32_t{0}});
     EXPECT_EQ(windows.messages, (std::vector<std::string>{kBusy, kBusy}));
 }
 
 TEST_F(ComServerTest, ACadWithoutADrawingOpensOne) {
     Serve("AutoCAD.Application", "24.0", false);
-    ASSERT_TRUE(ConnectToCad());
+    ASSERT_TRUE(ConnectToCad(link));
     const std::vector<std::string> calls = CallsTo("AutoCAD.Application");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Call Add"), calls.end());
     EXPECT_EQ(DrawingOf("AutoCAD.Application").substr(0, 17), "name Desenho1.dwg");
@@ -188,13 +182,10 @@ std::string DrawnInThisProcess() {
     app->picker = &picker;
     app->drawings.push_back(builtin::NewDrawing("Desenho1.dwg"));
     app->active = app->drawings.back();
-    WindowSystem& previous = Windows();
-    SetWindowSystem(&localWindows);
-    RunningObjects::Instance().Register(kBuiltInDrawingProgId, builtin::AutomationObject(app));
-    DrawTraverse(Traverse());
-    RunningObjects::Instance().Revoke(kBuiltInDrawingProgId);
-    SetWindowSystem(&previous);
-    CadConnection = {};
+    CadLink localLink;
+    localLink.SetWindowSystem(&localWindows);
+    localLink.LocalObjects().Register(kBuiltInDrawingProgId, builtin::AutomationObject(app));
+    DrawTraverse(localLink, Traverse());
     return testing_support::DescribeDrawing(*app->active);
 }
 
@@ -209,7 +200,7 @@ TEST_F(ComServerTest, ADrawnTraverseIsTheSameAsInThisProcess) {
     Serve("AutoCAD.Application", "24.0s");
     control->Call("QueuePoint", {1000.0, 2000.0});
     windows.scaleAnswers.push_back("500");
-    DrawTraverse(Traverse());
+    DrawTraverse(link, Traverse());
     EXPECT_EQ(DrawingOf("AutoCAD.Application"), expected);
     EXPECT_TRUE(windows.messages.empty());
 }
@@ -218,11 +209,11 @@ TEST_F(ComServerTest, TheTableIsFilledFromTheServersPolyline) {
     Serve("AutoCAD.Application", "24.0s");
     control->Call("QueuePoint", {1000.0, 2000.0});
     windows.scaleAnswers.push_back("500");
-    DrawTraverse(Traverse());
+    DrawTraverse(link, Traverse());
     control->Call("QueueSelection", {std::int32_t{-1}});  // the polyline, drawn last
 
     table::StringGrid imported = table::NewTraverseTable();
-    ImportPolyline(imported);
+    ImportPolyline(link, imported);
     EXPECT_EQ(imported.RowCount(), 5);
     const std::vector<std::string> expected = {"30.000", "40.000", "30.000", "100.000", "0.000", "0.000"};
     std::vector<std::string> coordinates;
@@ -236,11 +227,11 @@ TEST_F(ComServerTest, TheTableIsFilledFromTheServersPolyline) {
 
 TEST_F(ComServerTest, OldVersionsGetCommandsByWindowMessage) {
     Serve("AutoCAD.Application", "14.0");
-    ASSERT_TRUE(ConnectToCad());
-    ASSERT_NE(CadConnection.MainWindow, 0u);
-    EXPECT_TRUE(SendCadCommand("_.estilos"));
-    EXPECT_FALSE(SendCadCommand(std::string(255, 'x')));  // would not fit the block with its return
-    EXPECT_TRUE(SendCadCommand(std::string(254, 'y')));
+    ASSERT_TRUE(ConnectToCad(link));
+    ASSERT_NE(link.CadConnection.MainWindow, 0u);
+    EXPECT_TRUE(SendCadCommand(link, "_.estilos"));
+    EXPECT_FALSE(SendCadCommand(link, std::string(255, 'x')));  // would not fit the block with its return
+    EXPECT_TRUE(SendCadCommand(link, std::string(254, 'y')));
     const std::string from = "from " + std::to_string(windows.ApplicationWindow());
     const std::vector<std::string> expected = {
         from + " dwData 1 cbData 256 text _.estilos\r rest zero",
@@ -251,8 +242,8 @@ TEST_F(ComServerTest, OldVersionsGetCommandsByWindowMessage) {
 
 TEST_F(ComServerTest, FromVersion15CommandsGoThroughSendCommand) {
     Serve("AutoCAD.Application", "15.0");
-    ASSERT_TRUE(ConnectToCad());
-    EXPECT_TRUE(SendCadCommand("_.estilos"));
+    ASSERT_TRUE(ConnectToCad(link));
+    EXPECT_TRUE(SendCadCommand(link, "_.estilos"));
     const std::vector<std::string> calls = CallsTo("AutoCAD.Application");
     EXPECT_EQ(calls.back(), "Call SendCommand(_.estilos\r)");
     EXPECT_TRUE(Texts(control->Call("CopyData")).empty());
