@@ -15,6 +15,7 @@
 #include "app/program_font.h"
 #include "cad/builtin/drawing_model.h"
 #include "table/text_exchange.h"
+#include "tests/app/window_test_main.h"
 
 namespace {
 
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CadButtonsTest)
+QUORVEL_WINDOW_TEST_MAIN(CadButtonsTest)
 #include "cad_buttons_test.moc"

@@ -18,6 +18,7 @@
 #include "app/Unit1.h"
 #include "app/program_font.h"
 #include "cad/polyline_import.h"
+#include "tests/app/window_test_main.h"
 #include "tests/cad/com/server_process.h"
 #include "tests/cad/com/test_cad_server.h"
 
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ComEndToEndTest)
+QUORVEL_WINDOW_TEST_MAIN(ComEndToEndTest)
 #include "com_end_to_end_test.moc"

@@ -23,6 +23,7 @@
 #include "app/program_font.h"
 #include "cad/builtin/dxf.h"
 #include "table/text_exchange.h"
+#include "tests/app/window_test_main.h"
 
 class DrawingWorkflowTest : public QObject {
     Q_OBJECT
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DrawingWorkflowTest)
+QUORVEL_WINDOW_TEST_MAIN(DrawingWorkflowTest)
 #include "drawing_workflow_test.moc"

@@ -20,6 +20,7 @@
 #include "app/file_version.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
+#include "tests/app/window_test_main.h"
 
 namespace {
 
@@ -399,5 +400,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormTest)
+QUORVEL_WINDOW_TEST_MAIN(FormTest)
 #include "form_test.moc"

@@ -15,6 +15,7 @@
 #include "app/file_version.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
+#include "tests/app/window_test_main.h"
 
 namespace {
 
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HistoryTest)
+QUORVEL_WINDOW_TEST_MAIN(HistoryTest)
 #include "history_test.moc"

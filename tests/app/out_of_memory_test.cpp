@@ -17,6 +17,7 @@
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
+#include "tests/app/window_test_main.h"
 #include "tests/table/failing_allocator.h"
 
 namespace {
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OutOfMemoryTest)
+QUORVEL_WINDOW_TEST_MAIN(OutOfMemoryTest)
 #include "out_of_memory_test.moc"

@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
+#include "tests/app/window_test_main.h"
 
 namespace {
 
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuadrantBoxTest)
+QUORVEL_WINDOW_TEST_MAIN(QuadrantBoxTest)
 #include "quadrant_box_test.moc"

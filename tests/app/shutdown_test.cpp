@@ -17,6 +17,7 @@
 #include "app/drawing_window.h"
 #include "app/program_font.h"
 #include "cad/builtin/dxf.h"
+#include "tests/app/window_test_main.h"
 
 namespace {
 
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShutdownTest)
+QUORVEL_WINDOW_TEST_MAIN(ShutdownTest)
 #include "shutdown_test.moc"
