@@ -22,6 +22,10 @@
 #include <QStyleOptionComplex>
 #include <QTableView>
 
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
 #include "app/drawing_window.h"
 #include "app/error_reporter.h"
 #include "app/file_version.h"
@@ -30,6 +34,7 @@
 #include "cad/connection.h"
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
+#include "geometry/directions.h"
 #include "table/text_exchange.h"
 
 namespace {
@@ -134,6 +139,51 @@ QComboBox* PlaceComboBox(QWidget* parent, const char* name, int left, int top, c
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+QString TextOf(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// A value of the entry panel as a control offers it.
+template <typename Value>
+struct Item {
+    Value value;
+    const char* text;  // UTF-8
+};
+
+// How the panel's controls stand for the entry panel's values, in one place:
+// the ids of rgTipo's radio buttons and the item indexes of cbquad and cbdef
+// are the places in these lists, and no item (-1) is none.
+constexpr Item<table::AngleMode> kAngleModes[] = {
+    {table::AngleMode::Bearing, "Rumo"}, {table::AngleMode::Azimuth, "Azimute"},
+    {table::AngleMode::Deflection, "Deflexão"}};
+constexpr Item<geometry::Quadrant> kQuadrants[] = {
+    {geometry::Quadrant::NorthEast, "NE"}, {geometry::Quadrant::SouthEast, "SE"},
+    {geometry::Quadrant::SouthWest, "SW (SO)"}, {geometry::Quadrant::NorthWest, "NW (NO)"}};
+constexpr Item<geometry::Side> kSides[] = {{geometry::Side::Right, "D"}, {geometry::Side::Left, "E"}};
+
+template <typename Value, size_t N>
+QStringList Texts(const Item<Value> (&items)[N]) {
+    QStringList texts;
+    for (const Item<Value>& item : items) texts << QString::fromUtf8(item.text);
+    return texts;
+}
+
+// The value at a radio id or item index; none for one out of the list, as -1.
+template <typename Value, size_t N>
+std::optional<Value> ValueAt(const Item<Value> (&items)[N], int index) {
+    if (index < 0 || index >= static_cast<int>(N)) return std::nullopt;
+    return items[index].value;
+}
+
+// The radio id or item index that shows the value; -1 for none.
+template <typename Value, size_t N>
+int IndexOf(const Item<Value> (&items)[N], std::type_identity_t<std::optional<Value>> value) {
+    for (size_t i = 0; i < N; ++i) {
+        if (value == items[i].value) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString Caption(table::AngleMode mode) { return QString::fromUtf8(kAngleModes[IndexOf(kAngleModes, mode)].text); }
+
 void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
 }  // namespace
@@ -180,13 +230,13 @@ void TForm1::CreateControls() {
     rgTipo = Place<QGroupBox>(GroupBox1, "rgTipo", 16, 8, 169, 73);
     rgTipo->setTitle(QStringLiteral("Entrada Angular"));
     rgTipoItems = new QButtonGroup(rgTipo);
-    const QString modes[] = {QStringLiteral("Rumo"), QStringLiteral("Azimute"), QStringLiteral("Deflexão")};
-    for (int i = 0; i < 3; ++i) {
+    const QStringList modes = Texts(kAngleModes);
+    for (int i = 0; i < modes.size(); ++i) {
         auto* item = new QRadioButton(modes[i], rgTipo);
         item->setGeometry(8, 19 + 17 * i, 150, 17);
         rgTipoItems->addButton(item, i);
     }
-    rgTipoItems->button(0)->setChecked(true);
+    rgTipoItems->button(IndexOf(kAngleModes, table::EntryPanel{}.angleMode))->setChecked(true);
 
     Label3 = PlaceLabel(GroupBox1, "Label3", 8, 95, QStringLiteral("Azimute Anterior"));
     Label3->hide();
@@ -198,11 +248,9 @@ void TForm1::CreateControls() {
     edPonto->setText(QStringLiteral("1"));
     Label2 = PlaceLabel(GroupBox1, "Label2", 8, 144, QStringLiteral("Angulo"));
     Edit2 = Place<QLineEdit>(GroupBox1, "Edit2", 78, 140, 121, 21);
-    cbdef = PlaceComboBox(GroupBox1, "cbdef", 200, 140, {QStringLiteral("D"), QStringLiteral("E")});
+    cbdef = PlaceComboBox(GroupBox1, "cbdef", 200, 140, Texts(kSides));
     cbdef->hide();
-    cbquad = PlaceComboBox(GroupBox1, "cbquad", 200, 141,
-                           {QStringLiteral("NE"), QStringLiteral("SE"), QStringLiteral("SW (SO)"),
-                            QStringLiteral("NW (NO)")});
+    cbquad = PlaceComboBox(GroupBox1, "cbquad", 200, 141, Texts(kQuadrants));
     Label1 = PlaceLabel(GroupBox1, "Label1", 8, 168, QStringLiteral("Distância"));
     Edit1 = Place<QLineEdit>(GroupBox1, "Edit1", 78, 164, 121, 21);
     Label4 = PlaceLabel(GroupBox1, "Label4", 8, 192, QStringLiteral("Confrontante"));
@@ -330,25 +378,30 @@ void TForm1::FormShow() {
     edPonto->setFocus();
 }
 
+table::AngleMode TForm1::ChosenAngleMode() const {
+    // The group always has one button checked.
+    return ValueAt(kAngleModes, rgTipoItems->checkedId()).value_or(table::AngleMode::Bearing);
+}
+
 table::EntryPanel TForm1::ReadPanel() const {
     table::EntryPanel panel;
-    panel.rgTipo = rgTipoItems->checkedId();
-    panel.edPonto = Text(edPonto);
-    panel.Edit2 = Text(Edit2);
-    panel.cbquad = cbquad->currentIndex();
-    panel.cbdef = cbdef->currentIndex();
-    panel.Edit3 = Text(Edit3);
-    panel.Edit1 = Text(Edit1);
-    panel.edConfrontante = Text(edConfrontante);
+    panel.angleMode = ChosenAngleMode();
+    panel.pointName = Text(edPonto);
+    panel.angle = Text(Edit2);
+    panel.quadrant = ValueAt(kQuadrants, cbquad->currentIndex());
+    panel.side = ValueAt(kSides, cbdef->currentIndex());
+    panel.previousAzimuth = Text(Edit3);
+    panel.distance = Text(Edit1);
+    panel.neighbour = Text(edConfrontante);
     return panel;
 }
 
 void TForm1::ShowPanel(const table::EntryPanel& panel) {
-    Edit1->setText(QString::fromStdString(panel.Edit1));
-    Edit2->setText(QString::fromStdString(panel.Edit2));
-    edPonto->setText(QString::fromStdString(panel.edPonto));
-    cbquad->setCurrentIndex(panel.cbquad);
-    Edit3->setText(QString::fromStdString(panel.Edit3));
+    Edit1->setText(QString::fromStdString(panel.distance));
+    Edit2->setText(QString::fromStdString(panel.angle));
+    edPonto->setText(QString::fromStdString(panel.pointName));
+    cbquad->setCurrentIndex(IndexOf(kQuadrants, panel.quadrant));
+    Edit3->setText(QString::fromStdString(panel.previousAzimuth));
 }
 
 void TForm1::btnAdicionaClick() {
@@ -457,18 +510,14 @@ void TForm1::SalvarDxfComo1Click() {
 }
 
 void TForm1::rgTipoClick() {
-    const int mode = rgTipoItems->checkedId();
-    cbdef->setVisible(mode == 2);
-    cbquad->setVisible(mode != 2);
-    Label3->setVisible(mode == 2);
-    Edit3->setVisible(mode == 2);
-    const QString captions[] = {QStringLiteral("Rumo"), QStringLiteral("Azimute"), QStringLiteral("Deflexão")};
-    Label2->setText(captions[std::clamp(mode, 0, 2)]);
+    const table::AngleMode mode = ChosenAngleMode();
+    const bool deflection = mode == table::AngleMode::Deflection;
+    cbdef->setVisible(deflection);
+    cbquad->setVisible(mode == table::AngleMode::Bearing);
+    Label3->setVisible(deflection);
+    Edit3->setVisible(deflection);
+    Label2->setText(Caption(mode));
     Label2->adjustSize();
-    if (mode == 1) {
-        cbdef->hide();
-        cbquad->hide();
-    }
 }
 
 void TForm1::UpdateAddButton() {
@@ -484,32 +533,33 @@ void TForm1::sg1SelectCell(int row) {
     Edit1->setText(QString::fromStdString(grid_.Cell(table::kDistance, row)));
     edConfrontante->setText(QString::fromStdString(grid_.Cell(table::kNeighbour, row)));
 
-    switch (rgTipoItems->checkedId()) {
-        case 0: {
+    switch (ChosenAngleMode()) {
+        case table::AngleMode::Bearing: {
             // The bearing's angle, and its quadrant letters as written.
             const QString bearing = QString::fromStdString(grid_.Cell(table::kBearing, row));
-            const QString quadrant = bearing.right(2);
+            const QString letters = bearing.right(2);
             Edit2->setText(bearing.left(std::max<qsizetype>(bearing.size() - 2, 0)));
-            const QString letters[] = {QStringLiteral("NE"), QStringLiteral("SE"), QStringLiteral("NO"), QStringLiteral("SO")};
-            const int indexes[] = {0, 1, 3, 2};
-            for (int i = 0; i < 4; ++i) {
-                if (quadrant == letters[i]) cbquad->setCurrentIndex(indexes[i]);
+            for (const Item<geometry::Quadrant>& item : kQuadrants) {
+                if (letters == TextOf(geometry::QuadrantLetters(item.value))) {
+                    cbquad->setCurrentIndex(IndexOf(kQuadrants, item.value));
+                }
             }
             break;
         }
-        case 1:
+        case table::AngleMode::Azimuth:
             Edit2->setText(QString::fromStdString(grid_.Cell(table::kAzimuth, row)));
             break;
-        case 2: {
+        case table::AngleMode::Deflection: {
             const QString deflection = QString::fromStdString(grid_.Cell(table::kDeflection, row));
-            const QString side = deflection.right(1);
+            const QString letter = deflection.right(1);
             Edit2->setText(deflection.left(std::max<qsizetype>(deflection.size() - 1, 0)));
-            if (side == QStringLiteral("D")) cbdef->setCurrentIndex(0);
-            if (side == QStringLiteral("E")) cbdef->setCurrentIndex(1);
+            for (const Item<geometry::Side>& item : kSides) {
+                if (letter == TextOf(geometry::SideLetter(item.value))) {
+                    cbdef->setCurrentIndex(IndexOf(kSides, item.value));
+                }
+            }
             break;
         }
-        default:
-            break;
     }
     btnApaga->setEnabled(true);
     btnAltera->setEnabled(true);

@@ -115,6 +115,7 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
+    table::AngleMode ChosenAngleMode() const;
     table::EntryPanel ReadPanel() const;
     void ShowPanel(const table::EntryPanel& panel);
 

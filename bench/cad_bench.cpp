@@ -81,11 +81,11 @@ table::StringGrid TableOfLegs(int legs) {
     table::StringGrid grid = table::NewTraverseTable();
     for (int i = 0; i < legs; ++i) {
         table::EntryPanel panel;
-        panel.rgTipo = 1;
-        panel.edPonto = "P" + std::to_string(i + 1);
-        panel.Edit2 = std::to_string((i * 37) % 360) + ".2515";
-        panel.Edit1 = std::to_string(10 + i % 90) + ".375";
-        panel.edConfrontante = "Lote " + std::to_string(i % 50);
+        panel.angleMode = table::AngleMode::Azimuth;
+        panel.pointName = "P" + std::to_string(i + 1);
+        panel.angle = std::to_string((i * 37) % 360) + ".2515";
+        panel.distance = std::to_string(10 + i % 90) + ".375";
+        panel.neighbour = "Lote " + std::to_string(i % 50);
         table::AddLeg(grid, panel);
     }
     return grid;

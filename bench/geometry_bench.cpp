@@ -66,13 +66,18 @@ BENCHMARK(BM_DmsToDegrees)->ComputeStatistics("min", Fastest);
 
 void BM_DegreesToDms_4(benchmark::State& state) {
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(geometry::DegreesToDms(4, kValues[i++ % kValues.size()]));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(geometry::DegreesToDms(kValues[i++ % kValues.size()], geometry::kWholeSeconds));
+    }
 }
 BENCHMARK(BM_DegreesToDms_4)->ComputeStatistics("min", Fastest);
 
 void BM_FormatField_12_0_5(benchmark::State& state) {
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(geometry::FormatField(kNumberTexts[i++ % kNumberTexts.size()], 12, 0, 5));
+    for (auto _ : state) {
+        const std::string& text = kNumberTexts[i++ % kNumberTexts.size()];
+        benchmark::DoNotOptimize(geometry::FormatField(text, 12, geometry::Alignment::Unfilled, 5));
+    }
 }
 BENCHMARK(BM_FormatField_12_0_5)->ComputeStatistics("min", Fastest);
 

@@ -23,11 +23,11 @@ constexpr int kLegs = 100'000;
 
 table::EntryPanel LegPanel(int i) {
     table::EntryPanel panel;
-    panel.rgTipo = 1;
-    panel.edPonto = std::to_string(i + 1);
-    panel.Edit2 = std::to_string((i * 37) % 360) + ".2515";
-    panel.Edit1 = std::to_string(10 + i % 90) + ".375";
-    panel.edConfrontante = "Lote " + std::to_string(i % 50);
+    panel.angleMode = table::AngleMode::Azimuth;
+    panel.pointName = std::to_string(i + 1);
+    panel.angle = std::to_string((i * 37) % 360) + ".2515";
+    panel.distance = std::to_string(10 + i % 90) + ".375";
+    panel.neighbour = "Lote " + std::to_string(i % 50);
     return panel;
 }
 
@@ -113,17 +113,18 @@ void BM_ConversionsPerLeg(benchmark::State& state) {
     table::StringGrid grid = TableOfLegs();
     table::RecalculateTable(grid);
     using table::Column;
+    constexpr geometry::Alignment kUnfilled = geometry::Alignment::Unfilled;
     for (auto _ : state) {
         for (int row = 2; row < grid.RowCount() - 1; ++row) {
             const geometry::Extended a = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row));
             const geometry::Extended d = geometry::ParseNumber(grid.Cell(table::kDistance, row));
             const geometry::Extended e = geometry::ParseNumber(grid.Cell(table::kEast, row - 1)) + d;
             const geometry::Extended n = geometry::ParseNumber(grid.Cell(table::kNorth, row - 1)) - d;
-            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(d), 12, 0, 3));
-            benchmark::DoNotOptimize(geometry::DegreesToDms(4, a));
+            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(d), 12, kUnfilled, 3));
+            benchmark::DoNotOptimize(geometry::DegreesToDms(a, geometry::kWholeSeconds));
             benchmark::DoNotOptimize(geometry::AzimuthToBearing(a));
-            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(e), 12, 0, 3));
-            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(n), 12, 0, 3));
+            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(e), 12, kUnfilled, 3));
+            benchmark::DoNotOptimize(geometry::FormatField(geometry::FormatGeneral(n), 12, kUnfilled, 3));
             const geometry::Extended previous = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row - 1));
             benchmark::DoNotOptimize(geometry::DeflectionText(a, previous));
         }

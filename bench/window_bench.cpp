@@ -61,10 +61,10 @@ std::string TableOf100000Legs() {
     table::StringGrid grid = table::NewTraverseTable();
     for (int i = 0; i < 100'000; ++i) {
         table::EntryPanel panel;
-        panel.rgTipo = 1;
-        panel.edPonto = std::to_string(i + 1);
-        panel.Edit2 = std::to_string((i * 37) % 360) + ".2515";
-        panel.Edit1 = std::to_string(10 + i % 90) + ".375";
+        panel.angleMode = table::AngleMode::Azimuth;
+        panel.pointName = std::to_string(i + 1);
+        panel.angle = std::to_string((i * 37) % 360) + ".2515";
+        panel.distance = std::to_string(10 + i % 90) + ".375";
         table::AddLeg(grid, panel);
     }
     return table::CopyTableText(grid);

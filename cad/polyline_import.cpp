@@ -11,6 +11,7 @@ namespace cad {
 
 namespace {
 
+using geometry::Alignment;
 using geometry::Extended;
 
 ObjectRef SelectionSets(const CadLink& link) { return MemberObject(*ActiveDocument(link), "SelectionSets"); }
@@ -47,7 +48,7 @@ size_t VertexCount(size_t values) {
     return values % 2 == 1 && half % 2 == 1 ? half + 1 : half;
 }
 
-std::string FieldOf(Extended value, int width, int alignment, int decimals) {
+std::string FieldOf(Extended value, int width, Alignment alignment, int decimals) {
     return geometry::FormatField(geometry::FormatGeneral(value), width, alignment, decimals);
 }
 
@@ -83,15 +84,19 @@ void FillTableFromPolyline(const CadLink& link, table::StringGrid& grid) {
     const int n = static_cast<int>(vertices);
     grid.SetRowCount(n + 2);  // the header, a row per vertex and the entry row
     for (int k = 0; k < n; ++k) {
-        grid.SetCell(table::kEast, k + 1, std::string(geometry::TrimBlanks(FieldOf(value(2 * k), 15, 1, 4))));
-        grid.SetCell(table::kNorth, k + 1, std::string(geometry::TrimBlanks(FieldOf(value(2 * k + 1), 15, 1, 4))));
+        grid.SetCell(table::kEast, k + 1,
+                     std::string(geometry::TrimBlanks(FieldOf(value(2 * k), 15, Alignment::Left, 4))));
+        grid.SetCell(table::kNorth, k + 1,
+                     std::string(geometry::TrimBlanks(FieldOf(value(2 * k + 1), 15, Alignment::Left, 4))));
     }
     if (n >= 1) {
         const Extended east1 = CellNumber(grid, table::kEast, 1);
         const Extended north1 = CellNumber(grid, table::kNorth, 1);
         for (int row = 1; row <= n; ++row) {
-            grid.SetCell(table::kEast, row, FieldOf(CellNumber(grid, table::kEast, row) - east1, 12, 0, 3));
-            grid.SetCell(table::kNorth, row, FieldOf(CellNumber(grid, table::kNorth, row) - north1, 12, 0, 3));
+            grid.SetCell(table::kEast, row,
+                         FieldOf(CellNumber(grid, table::kEast, row) - east1, 12, Alignment::Unfilled, 3));
+            grid.SetCell(table::kNorth, row,
+                         FieldOf(CellNumber(grid, table::kNorth, row) - north1, 12, Alignment::Unfilled, 3));
         }
     }
     for (int row = 2; row <= n; ++row) {
@@ -99,9 +104,10 @@ void FillTableFromPolyline(const CadLink& link, table::StringGrid& grid) {
         const Extended eastP = CellNumber(grid, table::kEast, row - 1);
         const Extended northQ = CellNumber(grid, table::kNorth, row);
         const Extended eastQ = CellNumber(grid, table::kEast, row);
-        grid.SetCell(table::kDistance, row, FieldOf(geometry::DistanceBetween(northP, eastP, northQ, eastQ), 12, 0, 3));
+        const Extended distance = geometry::DistanceBetween(northP, eastP, northQ, eastQ);
+        grid.SetCell(table::kDistance, row, FieldOf(distance, 12, Alignment::Unfilled, 3));
         const Extended azimuth = geometry::AzimuthBetween(northP, eastP, northQ, eastQ);
-        grid.SetCell(table::kAzimuth, row, geometry::DegreesToDms(4, azimuth));
+        grid.SetCell(table::kAzimuth, row, geometry::DegreesToDms(azimuth, geometry::kWholeSeconds));
         grid.SetCell(table::kBearing, row, geometry::AzimuthToBearing(azimuth));
     }
     table::RemoveTableRow(grid, 1);

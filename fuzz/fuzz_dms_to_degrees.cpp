@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const geometry::Extended degrees = geometry::DmsToDegrees(text);
     if (!std::isfinite(degrees)) std::abort();
-    geometry::DegreesToDms(4, degrees);
+    geometry::DegreesToDms(degrees, geometry::kWholeSeconds);
     return 0;
 }

@@ -6,34 +6,66 @@
 
 namespace geometry {
 
+std::string_view QuadrantLetters(Quadrant quadrant) {
+    switch (quadrant) {
+        case Quadrant::SouthEast: return "SE";
+        case Quadrant::SouthWest: return "SO";
+        case Quadrant::NorthWest: return "NO";
+        case Quadrant::NorthEast: break;
+    }
+    return "NE";
+}
+
+std::string_view SideLetter(Side side) { return side == Side::Right ? "D" : "E"; }
+
+Extended AzimuthOfBearing(Extended angle, Quadrant quadrant) {
+    switch (quadrant) {
+        case Quadrant::SouthEast: return 180 - angle;
+        case Quadrant::SouthWest: return angle + 180;
+        case Quadrant::NorthWest: return 360 - angle;
+        case Quadrant::NorthEast: break;
+    }
+    return angle;
+}
+
+namespace {
+
+std::string BearingText(Extended angle, Quadrant quadrant) {
+    return DegreesToDms(angle, kWholeSeconds) + std::string(QuadrantLetters(quadrant));
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The quadrant of a bearing's last two letters, in either case; "SW" and "NW"
+// are read too, and anything else is NE.
+Quadrant QuadrantOfLetters(std::string_view letters) {
+    std::string upper(letters);
+    for (char& c : upper) c = UpperAscii(c);
+    if (upper == "SE") return Quadrant::SouthEast;
+    if (upper == "SO" || upper == "SW") return Quadrant::SouthWest;
+    if (upper == "NO" || upper == "NW") return Quadrant::NorthWest;
+    return Quadrant::NorthEast;
+}
+
+}  // namespace
+
 std::string AzimuthToBearing(Extended azimuth) {
     if (azimuth < 0) {
         azimuth = std::fmod(azimuth, Extended{360});
         if (azimuth < 0) azimuth += 360;
     }
     // Each boundary belongs to the quadrant below it.
-    if (azimuth <= 90) return DegreesToDms(4, azimuth) + "NE";
-    if (azimuth <= 180) return DegreesToDms(4, 180 - azimuth) + "SE";
-    if (azimuth <= 270) return DegreesToDms(4, azimuth - 180) + "SO";
-    return DegreesToDms(4, 360 - azimuth) + "NO";
+    if (azimuth <= 90) return BearingText(azimuth, Quadrant::NorthEast);
+    if (azimuth <= 180) return BearingText(180 - azimuth, Quadrant::SouthEast);
+    if (azimuth <= 270) return BearingText(azimuth - 180, Quadrant::SouthWest);
+    return BearingText(360 - azimuth, Quadrant::NorthWest);
 }
-
-namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 Extended BearingToAzimuth(std::string_view bearing) {
     const size_t letters = bearing.size() < 2 ? bearing.size() : 2;
-    std::string quadrant(bearing.substr(bearing.size() - letters));
-    for (char& c : quadrant) c = UpperAscii(c);
+    const Quadrant quadrant = QuadrantOfLetters(bearing.substr(bearing.size() - letters));
     const Extended angle = bearing.size() < 3 ? 0 : DmsToDegrees(bearing.substr(0, bearing.size() - 2));
-
-    if (quadrant == "SE") return 180 - angle;
-    if (quadrant == "SO" || quadrant == "SW") return angle + 180;
-    if (quadrant == "NO" || quadrant == "NW") return 360 - angle;
-    return angle;
+    return AzimuthOfBearing(angle, quadrant);
 }
 
 std::string DeflectionText(Extended azimuth, Extended previousAzimuth) {
@@ -45,7 +77,7 @@ std::string DeflectionText(Extended azimuth, Extended previousAzimuth) {
         }
     }
     const Extended turn = azimuth - previousAzimuth;
-    return DegreesToDms(4, std::fabs(turn)) + (turn >= 0 ? "D" : "E");
+    return DegreesToDms(std::fabs(turn), kWholeSeconds) + std::string(SideLetter(turn >= 0 ? Side::Right : Side::Left));
 }
 
 Extended AzimuthBetween(Extended north1, Extended east1, Extended north2, Extended east2) {

@@ -13,6 +13,21 @@ namespace geometry {
 // A deflection text is the DMS turn from the previous leg followed by "D"
 // (clockwise, to the right) or "E" (to the left): 12.3000D.
 
+// The quadrant of a bearing, clockwise from north.
+enum class Quadrant { NorthEast, SouthEast, SouthWest, NorthWest };
+
+// The side a deflection turns to, seen along the previous leg.
+enum class Side { Right, Left };
+
+// The letters a bearing text ends with: "NE", "SE", "SO", "NO".
+std::string_view QuadrantLetters(Quadrant quadrant);
+
+// The letter a deflection text ends with: "D" or "E".
+std::string_view SideLetter(Side side);
+
+// The azimuth of a bearing: its angle from the north-south line in its quadrant.
+Extended AzimuthOfBearing(Extended angle, Quadrant quadrant);
+
 // A negative azimuth is first brought into 0..360 by whole turns; one above
 // 360 gives a negative angle in "NO" (370 is -10.0000NO).
 std::string AzimuthToBearing(Extended azimuth);

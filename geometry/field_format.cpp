@@ -83,7 +83,7 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-std::string FormatField(std::string_view text, int width, int alignment, int decimals) {
+std::string FormatField(std::string_view text, int width, Alignment alignment, int decimals) {
     const size_t fieldWidth = static_cast<size_t>(std::max(width, 0));
     const bool numberField = decimals > 0;
     const std::string_view value = TrimBlanks(text);
@@ -94,15 +94,15 @@ std::string FormatField(std::string_view text, int width, int alignment, int dec
         s.assign(fieldWidth, numberField ? '*' : ' ');
     } else {
         s = numberField ? NumberText(value, decimals) : std::string(value);
-        if (alignment == 1) FillRight(s, fieldWidth);
-        if (alignment == 3) FillLeft(s, fieldWidth);
+        if (alignment == Alignment::Left) FillRight(s, fieldWidth);
+        if (alignment == Alignment::RightZeroWhenInvalid) FillLeft(s, fieldWidth);
     }
     CutToWidth(s, fieldWidth);
 
     if (decimals == 4 && !IsPlainNumber(TrimBlanks(s))) s = kInvalidField;
-    if (alignment == 1) FillRight(s, fieldWidth);
-    if (alignment == 2 && s == kInvalidField) s = "0.0000  ";
-    if (alignment == 3 && s == kInvalidField) {
+    if (alignment == Alignment::Left) FillRight(s, fieldWidth);
+    if (alignment == Alignment::UnfilledZeroWhenInvalid && s == kInvalidField) s = "0.0000  ";
+    if (alignment == Alignment::RightZeroWhenInvalid && s == kInvalidField) {
         s = numberField ? "0." + std::string(static_cast<size_t>(std::min(decimals, 18)), '0') : "";
         FillLeft(s, fieldWidth);
     }

@@ -49,7 +49,7 @@ Extended DmsToDegrees(std::string_view text) {
     return v < 0 ? -result : result;
 }
 
-std::string DegreesToDms(int decimals, Extended degrees) {
+std::string DegreesToDms(Extended degrees, Decimals decimals) {
     Extended a = std::fabs(degrees);
     const Extended minutesWithFraction = (a - std::trunc(a)) * 3600 / 60;
     Extended seconds = (minutesWithFraction - std::trunc(minutesWithFraction)) * 60 / 10000;
@@ -57,7 +57,7 @@ std::string DegreesToDms(int decimals, Extended degrees) {
 
     // Seconds that would be written as 60 become the next minute, and 60
     // minutes the next degree.
-    const Extended secondsCarry = decimals <= 4 ? 0.005949999L : 0.005999999L;
+    const Extended secondsCarry = decimals.count <= 4 ? 0.005949999L : 0.005999999L;
     if (seconds > secondsCarry) {
         seconds = 0;
         minutes = minutes + 0.01L;
@@ -68,7 +68,7 @@ std::string DegreesToDms(int decimals, Extended degrees) {
     }
     Extended packed = std::trunc(a) + minutes + seconds;
     if (degrees < 0) packed = -packed;
-    return FormatFixed(packed, 18, decimals);
+    return FormatFixed(packed, 18, decimals.count);
 }
 
 }  // namespace geometry

@@ -111,7 +111,8 @@ void FillAzimuthsFromBearings(StringGrid& grid) {
     for (int row = 1; row < grid.RowCount(); ++row) {
         const std::string& bearing = grid.Cell(kBearing, row);
         if (grid.Cell(kAzimuth, row).empty() && !bearing.empty()) {
-            grid.SetCell(kAzimuth, row, geometry::DegreesToDms(4, geometry::BearingToAzimuth(bearing)));
+            grid.SetCell(kAzimuth, row,
+                         geometry::DegreesToDms(geometry::BearingToAzimuth(bearing), geometry::kWholeSeconds));
         }
     }
 }

@@ -14,6 +14,7 @@
 namespace table {
 
 using geometry::Extended;
+using geometry::Side;
 
 namespace {
 
@@ -23,30 +24,21 @@ struct Point {
 };
 
 std::string DistanceText(Extended distance) {
-    return geometry::FormatField(geometry::FormatGeneral(distance), 12, 0, 3);
+    return geometry::FormatField(geometry::FormatGeneral(distance), 12, geometry::Alignment::Unfilled, 3);
 }
 
 std::string CoordinateText(Extended coordinate, int decimals) {
-    return geometry::FormatField(geometry::FormatGeneral(coordinate), 12, 0, decimals);
+    return geometry::FormatField(geometry::FormatGeneral(coordinate), 12, geometry::Alignment::Unfilled, decimals);
 }
 
-// The bearing angle typed in mode 0 turned into an azimuth by its quadrant;
-// NE and no quadrant leave it as it is.
-Extended AzimuthOfBearing(Extended angle, int quadrant) {
-    switch (quadrant) {
-        case 1: return 180 - angle;
-        case 2: return angle + 180;
-        case 3: return 360 - angle;
-        default: return angle;
-    }
-}
+std::string AzimuthText(Extended azimuth) { return geometry::DegreesToDms(azimuth, geometry::kWholeSeconds); }
 
-// The previous azimuth turned right (side 0) or left (side 1) by the
-// deflection, brought towards 0..360 by one turn at most each way.
-Extended AzimuthOfDeflection(Extended previous, Extended deflection, int side) {
+// The previous azimuth turned to the side by the deflection (not turned
+// without a side), brought towards 0..360 by one turn at most each way.
+Extended AzimuthOfDeflection(Extended previous, Extended deflection, std::optional<Side> side) {
     Extended azimuth = previous;
-    if (side == 0) azimuth = previous + deflection;
-    if (side == 1) azimuth = previous - deflection;
+    if (side == Side::Right) azimuth = previous + deflection;
+    if (side == Side::Left) azimuth = previous - deflection;
     if (azimuth >= 360) azimuth -= 360;
     if (azimuth < 0) azimuth += 360;
     return azimuth;
@@ -72,7 +64,7 @@ Extended PreviousAzimuth(const StringGrid& grid, int row) {
 
 void WriteDirection(StringGrid& grid, int row, Extended distance, Extended azimuth) {
     grid.SetCell(kDistance, row, DistanceText(distance));
-    grid.SetCell(kAzimuth, row, geometry::DegreesToDms(4, azimuth));
+    grid.SetCell(kAzimuth, row, AzimuthText(azimuth));
     grid.SetCell(kBearing, row, geometry::AzimuthToBearing(azimuth));
 }
 
@@ -88,15 +80,13 @@ std::string NextPointName(const std::string& name) {
     return std::to_string(*number + 1);
 }
 
-std::string SideLetter(int side) {
-    if (side == 0) return "D";
-    if (side == 1) return "E";
-    return {};
-}
+std::string SideLetter(std::optional<Side> side) { return side ? std::string(geometry::SideLetter(*side)) : ""; }
 
-// The azimuth that the panel's angle gives in modes 0 and 1.
+// The azimuth that the panel's angle gives in bearing and azimuth modes; a
+// bearing without a quadrant is taken as NE.
 Extended TypedAzimuth(const EntryPanel& panel, Extended angle) {
-    return panel.rgTipo == 0 ? AzimuthOfBearing(angle, panel.cbquad) : angle;
+    if (panel.angleMode != AngleMode::Bearing) return angle;
+    return geometry::AzimuthOfBearing(angle, panel.quadrant.value_or(geometry::Quadrant::NorthEast));
 }
 
 }  // namespace
@@ -111,15 +101,15 @@ StringGrid NewTraverseTable() {
 
 EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel) {
     const int row = grid.RowCount() - 1;
-    const bool deflectionMode = panel.rgTipo == 2;
+    const bool deflectionMode = panel.angleMode == AngleMode::Deflection;
 
     // Everything that can fail comes before the one step that changes the
     // grid: a conversion error or running out of memory leaves it as it was.
     try {
-        Extended azimuth = geometry::DmsToDegrees(deflectionMode ? panel.Edit3 : panel.Edit2);
-        const Extended distance = geometry::ParseNumber(panel.Edit1);
+        Extended azimuth = geometry::DmsToDegrees(deflectionMode ? panel.previousAzimuth : panel.angle);
+        const Extended distance = geometry::ParseNumber(panel.distance);
         if (deflectionMode) {
-            azimuth = AzimuthOfDeflection(azimuth, geometry::DmsToDegrees(panel.Edit2), panel.cbdef);
+            azimuth = AzimuthOfDeflection(azimuth, geometry::DmsToDegrees(panel.angle), panel.side);
         } else {
             azimuth = TypedAzimuth(panel, azimuth);
         }
@@ -129,23 +119,23 @@ EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel) {
         StringGrid::RowText rows[2];
         StringGrid::Cells& leg = rows[0].cells;
         leg.reserve(StringGrid::kStoredColumns);
-        leg.push_back(panel.edPonto);
+        leg.push_back(panel.pointName);
         leg.push_back(DistanceText(distance));
-        leg.push_back(geometry::DegreesToDms(4, azimuth));
+        leg.push_back(AzimuthText(azimuth));
         leg.push_back(geometry::AzimuthToBearing(azimuth));
         leg.push_back(CoordinateText(end.east, 5));
         leg.push_back(CoordinateText(end.north, 5));
-        leg.push_back(panel.edConfrontante);
-        leg.push_back(deflectionMode ? panel.Edit2 + SideLetter(panel.cbdef)
+        leg.push_back(panel.neighbour);
+        leg.push_back(deflectionMode ? panel.angle + SideLetter(panel.side)
                                      : geometry::DeflectionText(azimuth, PreviousAzimuth(grid, row)));
         rows[0].width = StringGrid::kStoredColumns;
 
         EntryPanel next = panel;
-        next.Edit1.clear();
-        next.Edit2.clear();
-        next.edPonto = NextPointName(panel.edPonto);
-        next.cbquad = -1;
-        if (deflectionMode) next.Edit3 = geometry::DegreesToDms(4, azimuth);
+        next.distance.clear();
+        next.angle.clear();
+        next.pointName = NextPointName(panel.pointName);
+        next.quadrant.reset();
+        if (deflectionMode) next.previousAzimuth = AzimuthText(azimuth);
 
         grid.Overwrite(row, rows);
         return next;
@@ -156,19 +146,18 @@ EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel) {
 
 void AlterLeg(StringGrid& grid, const EntryPanel& panel, int row,
               const std::function<void(const std::string&)>& copyTable) {
-    if (panel.Edit2.empty() || row < 1 || row >= grid.RowCount()) return;
+    if (panel.angle.empty() || row < 1 || row >= grid.RowCount()) return;
     // Running out of memory before the recalculation leaves the leg's old
     // direction in place. The texts are made before any is written, and the
     // bearing goes first: once its cell exists, writing the two before it
     // takes no memory.
     try {
-        const Extended angle = geometry::DmsToDegrees(panel.Edit2);
-        const Extended distance = geometry::ParseNumber(panel.Edit1);
-        const Extended azimuth = panel.rgTipo == 2
-                                     ? AzimuthOfDeflection(PreviousAzimuth(grid, row), angle, panel.cbdef)
+        const Extended angle = geometry::DmsToDegrees(panel.angle);
+        const Extended distance = geometry::ParseNumber(panel.distance);
+        const Extended azimuth = panel.angleMode == AngleMode::Deflection
+                                     ? AzimuthOfDeflection(PreviousAzimuth(grid, row), angle, panel.side)
                                      : TypedAzimuth(panel, angle);
-        std::string texts[] = {DistanceText(distance), geometry::DegreesToDms(4, azimuth),
-                               geometry::AzimuthToBearing(azimuth)};
+        std::string texts[] = {DistanceText(distance), AzimuthText(azimuth), geometry::AzimuthToBearing(azimuth)};
         std::string old[] = {grid.Cell(kDistance, row), grid.Cell(kAzimuth, row), grid.Cell(kBearing, row)};
         for (int col = kBearing; col >= kDistance; --col) grid.SetCell(col, row, std::move(texts[col - kDistance]));
         try {

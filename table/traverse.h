@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "geometry/directions.h"
 #include "table/string_grid.h"
 
 namespace table {
@@ -27,16 +29,20 @@ inline constexpr int kShownColumns = 7;
 // A new table: the caption row and the empty entry row, seven columns shown.
 StringGrid NewTraverseTable();
 
-// The inputs of the leg entry panel, named after its controls.
+// What the panel's angle is: a bearing's angle in its quadrant, an azimuth, or
+// a deflection from the previous azimuth.
+enum class AngleMode { Bearing, Azimuth, Deflection };
+
+// The inputs of the leg entry panel.
 struct EntryPanel {
-    int rgTipo = 0;              // angle mode: 0 bearing, 1 azimuth, 2 deflection
-    std::string edPonto = "1";   // end point name
-    std::string Edit2;           // angle (DMS): bearing angle, azimuth or deflection, by mode
-    int cbquad = -1;             // quadrant: 0 NE, 1 SE, 2 SW (SO), 3 NW (NO); -1 none
-    int cbdef = -1;              // deflection side: 0 D (right), 1 E (left); -1 none
-    std::string Edit3 = "0";     // previous azimuth (DMS), deflection mode
-    std::string Edit1;           // distance
-    std::string edConfrontante;  // neighbour along the leg
+    AngleMode angleMode = AngleMode::Bearing;
+    std::string pointName = "1";                 // end point name
+    std::string angle;                           // DMS: bearing angle, azimuth or deflection, by mode
+    std::optional<geometry::Quadrant> quadrant;  // bearing mode; none counts as NE
+    std::optional<geometry::Side> side;          // deflection mode; none turns nowhere
+    std::string previousAzimuth = "0";           // DMS, deflection mode
+    std::string distance;
+    std::string neighbour;                       // along the leg
 
     bool operator==(const EntryPanel&) const = default;
 };

@@ -240,6 +240,9 @@ private slots:
         QCOMPARE(form->Edit2->text(), QStringLiteral("300.0000"));
 
         ChooseMode(2);
+        ClickRow(3);
+        QCOMPARE(form->Edit2->text(), QStringLiteral("5.0000"));
+        QCOMPARE(form->cbdef->currentIndex(), 0);
         ClickRow(1);
         QCOMPARE(form->Edit2->text(), QStringLiteral("87.1530"));
         QCOMPARE(form->cbdef->currentIndex(), 1);

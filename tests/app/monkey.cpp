@@ -270,12 +270,12 @@ QString Table(Random& random, int lines, int columns, const std::function<QStrin
 QString ValidTable(Random& random) {
     table::StringGrid grid = table::NewTraverseTable();
     table::EntryPanel panel;
-    panel.rgTipo = 1;  // azimuths
+    panel.angleMode = table::AngleMode::Azimuth;
     const int legs = random.Int(3, 400);
     for (int leg = 0; leg < legs; ++leg) {
-        panel.Edit2 = std::to_string(random.Int(0, 359)) + "." + std::to_string(random.Int(10, 59)) + std::to_string(random.Int(10, 59));
-        panel.Edit1 = std::to_string(random.Int(1, 500)) + "." + std::to_string(random.Int(0, 99));
-        panel.edConfrontante = random.Chance(0.5) ? "Lote " + std::to_string(leg) : "Rua São João";
+        panel.angle = std::to_string(random.Int(0, 359)) + "." + std::to_string(random.Int(10, 59)) + std::to_string(random.Int(10, 59));
+        panel.distance = std::to_string(random.Int(1, 500)) + "." + std::to_string(random.Int(0, 99));
+        panel.neighbour = random.Chance(0.5) ? "Lote " + std::to_string(leg) : "Rua São João";
         panel = table::AddLeg(grid, panel);
     }
     QString text = QString::fromStdString(table::CopyTableText(grid));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "tests/expect_extended.h"
 
@@ -56,7 +57,7 @@ struct WriteCase {
 class DegreesToDmsWrites : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(DegreesToDmsWrites, FourDecimals) {
-    EXPECT_EQ(DegreesToDms(4, GetParam().degrees), GetParam().text);
+    EXPECT_EQ(DegreesToDms(GetParam().degrees, kWholeSeconds), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, DegreesToDmsWrites, testing::Values(
@@ -68,9 +69,14 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, DegreesToDmsWrites, testing::Values(
     WriteCase{Dms(7, 5, 0), "7.0500"}, WriteCase{Dms(123, 27, 24), "123.2724"},
     WriteCase{370, "370.0000"}, WriteCase{-Dms(0, 0, 59.6L), "-0.0100"}));
 
+// The count of decimals is named at the call: a bare number, in either place, does not compile.
+static_assert(!std::is_invocable_v<decltype(&DegreesToDms), Extended, int>);
+static_assert(!std::is_invocable_v<decltype(&DegreesToDms), int, Extended>);
+static_assert(std::is_invocable_v<decltype(&DegreesToDms), Extended, Decimals>);
+
 TEST(DegreesToDms, MoreDecimalsKeepTheFractionOfTheSecond) {
-    EXPECT_EQ(DegreesToDms(6, Dms(45, 30, 15.12L)), "45.301512");
-    EXPECT_EQ(DegreesToDms(6, Dms(45, 30, 59.7L)), "45.305970");  // no carry below 59.9999 s
+    EXPECT_EQ(DegreesToDms(Dms(45, 30, 15.12L), Decimals(6)), "45.301512");
+    EXPECT_EQ(DegreesToDms(Dms(45, 30, 59.7L), Decimals(6)), "45.305970");  // no carry below 59.9999 s
 }
 
 std::string TwoDigits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
@@ -89,7 +95,7 @@ TEST(DmsRoundTrip, EveryMinuteAndSecondTextComesBack) {
                     const std::string text = DmsText(negative, degrees, minutes, seconds);
                     const bool zero = degrees == 0 && minutes == 0 && seconds == 0;
                     const std::string expected = zero ? "0.0000" : text;
-                    ASSERT_EQ(DegreesToDms(4, DmsToDegrees(text)), expected) << text;
+                    ASSERT_EQ(DegreesToDms(DmsToDegrees(text), kWholeSeconds), expected) << text;
                 }
             }
         }
@@ -107,7 +113,7 @@ TEST(DmsRoundTrip, DegreesComeBackRoundedToTheWholeSecond) {
                         const Extended sign = negative ? -1 : 1;
                         const Extended value = sign * Dms(degrees, minutes, seconds + fraction);
                         const Extended rounded = sign * Dms(degrees, minutes, seconds + (fraction >= 0.5L ? 1 : 0));
-                        ExpectDegrees(DmsToDegrees(DegreesToDms(4, value)), rounded,
+                        ExpectDegrees(DmsToDegrees(DegreesToDms(value, kWholeSeconds)), rounded,
                                       DmsText(negative, degrees, minutes, seconds));
                     }
                 }
@@ -117,9 +123,9 @@ TEST(DmsRoundTrip, DegreesComeBackRoundedToTheWholeSecond) {
 }
 
 TEST(DmsRoundTrip, SecondsJustBelowTheHalfBeforeAMinuteAlreadyCarry) {
-    EXPECT_EQ(DegreesToDms(4, Dms(10, 20, 59.499995L)), "10.2100");
-    EXPECT_EQ(DegreesToDms(4, Dms(10, 20, 59.49998L)), "10.2059");
-    EXPECT_EQ(DegreesToDms(4, Dms(10, 59, 59.499995L)), "11.0000");
+    EXPECT_EQ(DegreesToDms(Dms(10, 20, 59.499995L), kWholeSeconds), "10.2100");
+    EXPECT_EQ(DegreesToDms(Dms(10, 20, 59.49998L), kWholeSeconds), "10.2059");
+    EXPECT_EQ(DegreesToDms(Dms(10, 59, 59.499995L), kWholeSeconds), "11.0000");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "geometry/number_text.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
@@ -8,6 +10,8 @@
 namespace table {
 namespace {
 
+using geometry::Quadrant;
+using geometry::Side;
 using testing_support::AllCells;
 using testing_support::AzimuthLeg;
 using testing_support::Row;
@@ -22,16 +26,16 @@ TEST(AddLeg, FirstLegInAzimuthMode) {
               (Row{"1", "100.000", "45.0000", "45.0000NE", "70.71068", "70.71068", "Rua A", "45.0000D"}));
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(RowCells(grid, 2), Row(8));
-    EXPECT_EQ(next.edPonto, "2");
-    EXPECT_EQ(next.Edit1, "");
-    EXPECT_EQ(next.Edit2, "");
-    EXPECT_EQ(next.edConfrontante, "Rua A");
-    EXPECT_EQ(next.rgTipo, 1);
+    EXPECT_EQ(next.pointName, "2");
+    EXPECT_EQ(next.distance, "");
+    EXPECT_EQ(next.angle, "");
+    EXPECT_EQ(next.neighbour, "Rua A");
+    EXPECT_EQ(next.angleMode, AngleMode::Azimuth);
 }
 
 struct BearingCase {
     std::string angle;
-    int quadrant;
+    std::optional<Quadrant> quadrant;
     Row expected;  // columns 2 to 5
 };
 
@@ -40,28 +44,28 @@ class AddLegInBearingMode : public testing::TestWithParam<BearingCase> {};
 TEST_P(AddLegInBearingMode, TurnsTheQuadrantIntoAnAzimuth) {
     StringGrid grid = NewTraverseTable();
     EntryPanel panel;
-    panel.rgTipo = 0;
-    panel.Edit2 = GetParam().angle;
-    panel.cbquad = GetParam().quadrant;
-    panel.Edit1 = "10";
+    panel.angleMode = AngleMode::Bearing;
+    panel.angle = GetParam().angle;
+    panel.quadrant = GetParam().quadrant;
+    panel.distance = "10";
     const EntryPanel next = AddLeg(grid, panel);
     const Row cells = RowCells(grid, 1);
     EXPECT_EQ(Row(cells.begin() + 2, cells.begin() + 6), GetParam().expected);
-    EXPECT_EQ(next.cbquad, -1);
+    EXPECT_EQ(next.quadrant, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quadrants, AddLegInBearingMode, testing::Values(
-    BearingCase{"30", 1, {"150.0000", "30.0000SE", "5.00000", "-8.66025"}},
-    BearingCase{"30", 0, {"30.0000", "30.0000NE", "5.00000", "8.66025"}},
-    BearingCase{"30", 2, {"210.0000", "30.0000SO", "-5.00000", "-8.66025"}},
-    BearingCase{"30", 3, {"330.0000", "30.0000NO", "-5.00000", "8.66025"}},
+    BearingCase{"30", Quadrant::SouthEast, {"150.0000", "30.0000SE", "5.00000", "-8.66025"}},
+    BearingCase{"30", Quadrant::NorthEast, {"30.0000", "30.0000NE", "5.00000", "8.66025"}},
+    BearingCase{"30", Quadrant::SouthWest, {"210.0000", "30.0000SO", "-5.00000", "-8.66025"}},
+    BearingCase{"30", Quadrant::NorthWest, {"330.0000", "30.0000NO", "-5.00000", "8.66025"}},
     // No quadrant selected: the angle is taken as the azimuth, as for NE.
-    BearingCase{"30", -1, {"30.0000", "30.0000NE", "5.00000", "8.66025"}}));
+    BearingCase{"30", std::nullopt, {"30.0000", "30.0000NE", "5.00000", "8.66025"}}));
 
 struct DeflectionCase {
     std::string previous;
     std::string angle;
-    int side;
+    std::optional<Side> side;
     std::string azimuth;     // column 2, and the next previous azimuth
     std::string deflection;  // column 7
 };
@@ -71,35 +75,35 @@ class AddLegInDeflectionMode : public testing::TestWithParam<DeflectionCase> {};
 TEST_P(AddLegInDeflectionMode, TurnsThePreviousAzimuth) {
     StringGrid grid = NewTraverseTable();
     EntryPanel panel;
-    panel.rgTipo = 2;
-    panel.Edit3 = GetParam().previous;
-    panel.Edit2 = GetParam().angle;
-    panel.cbdef = GetParam().side;
-    panel.Edit1 = "10";
+    panel.angleMode = AngleMode::Deflection;
+    panel.previousAzimuth = GetParam().previous;
+    panel.angle = GetParam().angle;
+    panel.side = GetParam().side;
+    panel.distance = "10";
     const EntryPanel next = AddLeg(grid, panel);
     EXPECT_EQ(grid.Cell(kAzimuth, 1), GetParam().azimuth);
     EXPECT_EQ(grid.Cell(kDeflection, 1), GetParam().deflection);
-    EXPECT_EQ(next.Edit3, GetParam().azimuth);
-    EXPECT_EQ(next.cbdef, GetParam().side);
+    EXPECT_EQ(next.previousAzimuth, GetParam().azimuth);
+    EXPECT_EQ(next.side, GetParam().side);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, AddLegInDeflectionMode, testing::Values(
-    DeflectionCase{"90", "30", 1, "60.0000", "30E"},
-    DeflectionCase{"350", "20", 0, "10.0000", "20D"},
-    DeflectionCase{"10", "20", 1, "350.0000", "20E"},
-    DeflectionCase{"350", "400", 0, "390.0000", "400D"},  // one turn off at most
-    DeflectionCase{"45.3015", "12.3", -1, "45.3015", "12.3"}));
+    DeflectionCase{"90", "30", Side::Left, "60.0000", "30E"},
+    DeflectionCase{"350", "20", Side::Right, "10.0000", "20D"},
+    DeflectionCase{"10", "20", Side::Left, "350.0000", "20E"},
+    DeflectionCase{"350", "400", Side::Right, "390.0000", "400D"},  // one turn off at most
+    DeflectionCase{"45.3015", "12.3", std::nullopt, "45.3015", "12.3"}));
 
 TEST(AddLeg, DeflectionModeChainsThroughThePreviousAzimuthBox) {
     StringGrid grid = NewTraverseTable();
     EntryPanel panel;
-    panel.rgTipo = 2;
-    panel.cbdef = 0;
-    panel.Edit2 = "90";
-    panel.Edit1 = "10";
+    panel.angleMode = AngleMode::Deflection;
+    panel.side = Side::Right;
+    panel.angle = "90";
+    panel.distance = "10";
     panel = AddLeg(grid, panel);
-    panel.Edit2 = "90";
-    panel.Edit1 = "10";
+    panel.angle = "90";
+    panel.distance = "10";
     AddLeg(grid, panel);
     EXPECT_EQ(RowCells(grid, 1), (Row{"1", "10.000", "90.0000", "90.0000NE", "10.00000", "0.00000", "", "90D"}));
     EXPECT_EQ(RowCells(grid, 2), (Row{"2", "10.000", "180.0000", "0.0000SE", "10.00000", "-10.00000", "", "90D"}));
@@ -136,7 +140,7 @@ class NextPointName : public testing::TestWithParam<PointNameCase> {};
 
 TEST_P(NextPointName, CountsIntegersOn) {
     StringGrid grid = NewTraverseTable();
-    EXPECT_EQ(AddLeg(grid, AzimuthLeg(GetParam().name, "0", "1")).edPonto, GetParam().next);
+    EXPECT_EQ(AddLeg(grid, AzimuthLeg(GetParam().name, "0", "1")).pointName, GetParam().next);
     EXPECT_EQ(grid.Cell(kPoint, 1), GetParam().name);
 }
 

@@ -117,10 +117,10 @@ TEST(AlterLeg, RecomputesTheLegsFromItOn) {
 TEST(AlterLeg, BearingModeWritesTheQuadrantsAzimuth) {
     StringGrid grid = TableOfLegs(2);
     EntryPanel panel;
-    panel.rgTipo = 0;
-    panel.Edit2 = "10";
-    panel.cbquad = 2;
-    panel.Edit1 = "5";
+    panel.angleMode = AngleMode::Bearing;
+    panel.angle = "10";
+    panel.quadrant = geometry::Quadrant::SouthWest;
+    panel.distance = "5";
     CopySpy spy;
     AlterLeg(grid, panel, 1, spy.Sink());
     ASSERT_EQ(spy.copies.size(), 1u);
@@ -131,18 +131,18 @@ TEST(AlterLeg, BearingModeWritesTheQuadrantsAzimuth) {
 TEST(AlterLeg, DeflectionModeTurnsThePreviousRowsAzimuth) {
     StringGrid grid = TableOf({{"1", "45", "10"}, {"2", "0", "10"}});
     EntryPanel panel;
-    panel.rgTipo = 2;
-    panel.Edit3 = "300";  // not used: the chain comes from the table
-    panel.Edit2 = "30";
-    panel.cbdef = 0;
-    panel.Edit1 = "10";
+    panel.angleMode = AngleMode::Deflection;
+    panel.previousAzimuth = "300";  // not used: the chain comes from the table
+    panel.angle = "30";
+    panel.side = geometry::Side::Right;
+    panel.distance = "10";
     CopySpy spy;
     AlterLeg(grid, panel, 2, spy.Sink());
     EXPECT_EQ(grid.Cell(kAzimuth, 2), "75.0000");
     EXPECT_EQ(grid.Cell(kDeflection, 2), "30.0000D");
 
-    panel.Edit2 = "60";
-    panel.cbdef = 1;
+    panel.angle = "60";
+    panel.side = geometry::Side::Left;
     AlterLeg(grid, panel, 1, spy.Sink());
     EXPECT_EQ(grid.Cell(kAzimuth, 1), "300.0000");  // from north, brought into 0..360
 }

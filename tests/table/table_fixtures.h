@@ -27,11 +27,11 @@ inline std::vector<Row> AllCells(const StringGrid& grid) {
 inline EntryPanel AzimuthLeg(std::string point, std::string azimuth, std::string distance,
                              std::string neighbour = {}) {
     EntryPanel panel;
-    panel.rgTipo = 1;
-    panel.edPonto = std::move(point);
-    panel.Edit2 = std::move(azimuth);
-    panel.Edit1 = std::move(distance);
-    panel.edConfrontante = std::move(neighbour);
+    panel.angleMode = AngleMode::Azimuth;
+    panel.pointName = std::move(point);
+    panel.angle = std::move(azimuth);
+    panel.distance = std::move(distance);
+    panel.neighbour = std::move(neighbour);
     return panel;
 }
 
