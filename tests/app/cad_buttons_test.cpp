@@ -2,11 +2,8 @@
 // built-in drawing's model with scripted picks.
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -15,6 +12,7 @@
 #include "app/program_font.h"
 #include "cad/builtin/drawing_model.h"
 #include "table/text_exchange.h"
+#include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 
 namespace {
@@ -46,24 +44,7 @@ private:
     QStringList dialogs;  // "title|text" of each message box, and "scale" for each scale dialog answered
     QString scaleAnswer;
 
-    // Answers every dialog the click opens: message boxes with OK, the scale
-    // dialog with scaleAnswer.
-    void Click(QPushButton* button) {
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                dialogs << box->windowTitle() + "|" + box->text();
-                box->accept();
-            } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-                dialogs << "scale " + input->windowTitle() + "|" + input->labelText() + "|" + input->textValue();
-                input->setTextValue(scaleAnswer);
-                input->accept();
-            }
-        });
-        poll.start(10);
-        button->click();
-    }
+    void Click(QPushButton* button) { testing_support::ClickAnsweringDialogs(button, dialogs, scaleAnswer); }
 
     void PasteTable(const QString& text) {
         QGuiApplication::clipboard()->setText(text);

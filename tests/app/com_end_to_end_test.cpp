@@ -6,18 +6,16 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
 #include "cad/polyline_import.h"
+#include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 #include "tests/cad/com/server_process.h"
 #include "tests/cad/com/test_cad_server.h"
@@ -30,12 +28,8 @@ const QString kNotFound =
 const QString kBusy = QStringLiteral(
     "Erro no AutoCAD !!!|Existe um comando ativo no Autocad.\nFinalize o comando e execute esta função novamente.");
 
-// Types text as a user would; accented letters go as key events of their own.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void PressEnter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+using testing_support::PressEnter;
+using testing_support::Type;
 
 }  // namespace
 
@@ -53,24 +47,7 @@ private:
     cad::Object& Control() { return server->Control(); }
     QString DrawingInTheCad() { return QString::fromStdString(Control().Call("Describe", {"AutoCAD.Application"}).AsText()); }
 
-    // Clicks a button, answering every dialog it opens: message boxes with
-    // OK, the scale dialog with scaleAnswer.
-    void Click(QPushButton* button) {
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                dialogs << box->windowTitle() + "|" + box->text();
-                box->accept();
-            } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-                dialogs << "scale " + input->windowTitle() + "|" + input->labelText() + "|" + input->textValue();
-                input->setTextValue(scaleAnswer);
-                input->accept();
-            }
-        });
-        poll.start(10);
-        button->click();
-    }
+    void Click(QPushButton* button) { testing_support::ClickAnsweringDialogs(button, dialogs, scaleAnswer); }
 
     // One azimuth leg through the entry panel with the Enter key, the
     // neighbour typed over the previous one.

@@ -20,6 +20,7 @@
 #include "app/file_version.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
+#include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 
 namespace {
@@ -27,12 +28,8 @@ namespace {
 const QString kHeaderLine = QStringLiteral("Ponto\tDistancia\tAzimute\tRumo\tCoord. Este\tCoord. Norte\tConfrontante\t\r\n");
 const QString kEmptyLine = QStringLiteral("\t\t\t\t\t\t\t\r\n");
 
-// Types text as a user would; accented letters go as key events of their own.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void PressEnter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+using testing_support::PressEnter;
+using testing_support::Type;
 
 QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 

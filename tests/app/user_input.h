@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace testing_support {
+
+// Types text as a user would; accented letters go as key events of their own.
+inline void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+inline void PressEnter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+// Clicks a button and answers every dialog the click opens: a message box
+// with OK, its "title|text" added to `dialogs`; an input dialog (the scale
+// dialog) with `answer`, "scale title|label|proposed" added to `dialogs`.
+inline void ClickAnsweringDialogs(QPushButton* button, QStringList& dialogs, const QString& answer) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            dialogs << box->windowTitle() + "|" + box->text();
+            box->accept();
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            dialogs << "scale " + input->windowTitle() + "|" + input->labelText() + "|" + input->textValue();
+            input->setTextValue(answer);
+            input->accept();
+        }
+    });
+    poll.start(10);
+    button->click();
+}
+
+}  // namespace testing_support
