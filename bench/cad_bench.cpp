@@ -11,12 +11,12 @@
 #include "cad/builtin/drawing_model.h"
 #include "cad/builtin/dxf.h"
 #include "cad/connection.h"
-#include "cad/forwarding_object.h"
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
 #include "cad/running_objects.h"
 #include "cad/window_system.h"
 #include "table/traverse.h"
+#include "tests/cad/forwarding_object.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
 };
 
 // Counts the automation calls made through it and the objects it hands out.
-class CountingObject : public cad::ForwardingObject {
+class CountingObject : public cad::testing_support::ForwardingObject {
 public:
     CountingObject(cad::ObjectRef inner, long* calls) : ForwardingObject(std::move(inner)), calls_(calls) {}
 

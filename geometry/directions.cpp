@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/sexagesimal.h"
+#include "text/ascii.h"
 
 namespace geometry {
 
@@ -18,16 +19,9 @@ std::string AzimuthToBearing(Extended azimuth) {
     return DegreesToDms(4, 360 - azimuth) + "NO";
 }
 
-namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
 Extended BearingToAzimuth(std::string_view bearing) {
     const size_t letters = bearing.size() < 2 ? bearing.size() : 2;
-    std::string quadrant(bearing.substr(bearing.size() - letters));
-    for (char& c : quadrant) c = UpperAscii(c);
+    const std::string quadrant = ascii::Upper(bearing.substr(bearing.size() - letters));
     const Extended angle = bearing.size() < 3 ? 0 : DmsToDegrees(bearing.substr(0, bearing.size() - 2));
 
     if (quadrant == "SE") return 180 - angle;
