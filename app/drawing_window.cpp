@@ -26,14 +26,16 @@
 #include "cad/drawing.h"
 #include "cad/connection.h"
 #include "cad/running_objects.h"
-#include "cad/utf8_path.h"
 #include "geometry/number_text.h"
+#include "text/utf8_path.h"
 
 namespace {
 
 using cad::builtin::Entity;
 using cad::builtin::EntityKind;
 using cad::builtin::EntityRef;
+using text_encoding::Utf8Path;
+using text_encoding::Utf8Text;
 
 // The usual CAD palette: 1 to 9 as named, 10 to 249 in hues of 15 degrees
 // with five shades each in full and pale, 250 to 255 greys. 7 is black on the
@@ -75,11 +77,11 @@ double VariableReal(const cad::builtin::Drawing& drawing, const char* name) {
 }
 
 // Paths travel as UTF-8 text; on Windows the system's are UTF-16.
-QString FileName(const std::string& path) { return QString::fromStdString(cad::Utf8Text(cad::Utf8Path(path).filename())); }
+QString FileName(const std::string& path) { return QString::fromStdString(Utf8Text(Utf8Path(path).filename())); }
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return !a.empty() && !b.empty() && std::filesystem::equivalent(cad::Utf8Path(a), cad::Utf8Path(b), error);
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(Utf8Path(a), Utf8Path(b), error);
 }
 
 // The main window takes no input while the drawing waits for a pick.
@@ -533,16 +535,13 @@ void DrawingWindow::UpdateTitle() {
     app_->caption = windowTitle().toStdString();  // the CAD's caption names its window
 }
 
-// The add-on's commands: "_.estilos" has nothing to do here, "_.rotular"
-// shows the point names; anything else is reported, not failed.
+// The add-on's commands, carried out by the drawing, said in the status
+// line; anything else is reported, not failed.
 void DrawingWindow::CommandSent(const std::string& line) {
-    const QString command = QString::fromStdString(line).trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString command = QString::fromStdString(cad::builtin::CommandName(line));
     if (command == QStringLiteral("_.estilos")) {
         SetStatus(QStringLiteral("Estilos prontos."));
     } else if (command == QStringLiteral("_.rotular")) {
-        // Names 2.5 mm high on paper at the drawing's scale 1/USERR1, in metres.
-        const double scale = std::fabs(app_->active->variables["USERR1"].AsDouble());
-        app_->active->labelHeight = 0.0025 * (scale > 0 ? scale : 1);
         SetStatus(QStringLiteral("Pontos rotulados."));
     } else {
         SetStatus(QStringLiteral("Comando desconhecido: ") + command);

@@ -19,11 +19,11 @@ std::string DottedVersion(const unsigned (&parts)[4]) {
 
 #include <windows.h>
 
-#include "cad/utf8_path.h"
+#include "text/utf8_path.h"
 
 // The fixed file version of the executable's version resource.
 std::optional<std::string> FileVersionText(const std::string& path) {
-    const std::wstring file = cad::Utf8Path(path).wstring();  // any name, not only the code page's
+    const std::wstring file = text_encoding::Utf8Path(path).wstring();  // any name, not only the code page's
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0) return std::nullopt;

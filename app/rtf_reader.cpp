@@ -5,7 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "cad/builtin/code_page_1252.h"
+#include "text/ascii.h"
+#include "text/code_page_1252.h"
 
 namespace rtf {
 
@@ -26,18 +27,12 @@ std::string Cell::Text() const {
 
 namespace {
 
+using ascii::HexValue;
+using ascii::IsDigit;
 using text_encoding::AppendUtf8;
 using text_encoding::FromCp1252;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Destinations whose content is not part of the text.
 const std::set<std::string_view> kSkippedDestinations = {

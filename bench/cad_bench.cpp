@@ -12,9 +12,9 @@
 #include "cad/builtin/dxf.h"
 #include "cad/cad_link.h"
 #include "cad/drawing.h"
-#include "cad/forwarding_object.h"
 #include "cad/polyline_import.h"
 #include "table/traverse.h"
+#include "tests/cad/forwarding_object.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ public:
 };
 
 // Counts the automation calls made through it and the objects it hands out.
-class CountingObject : public cad::ForwardingObject {
+class CountingObject : public cad::testing_support::ForwardingObject {
 public:
     CountingObject(cad::ObjectRef inner, long* calls) : ForwardingObject(std::move(inner)), calls_(calls) {}
 

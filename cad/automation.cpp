@@ -1,14 +1,13 @@
 #include "cad/automation.h"
 
 #include "geometry/number_text.h"
+#include "text/ascii.h"
 
 namespace cad {
 
 namespace {
 
 [[noreturn]] void TypeMismatch() { throw AutomationError("Type mismatch"); }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -63,16 +62,12 @@ std::vector<double> Variant::AsDoubles() const {
 bool SameMember(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (ascii::Lower(a[i]) != ascii::Lower(b[i])) return false;
     }
     return true;
 }
 
-std::string MemberKey(std::string_view member) {
-    std::string key(member);
-    for (char& c : key) c = LowerAscii(c);
-    return key;
-}
+std::string MemberKey(std::string_view member) { return ascii::Lower(member); }
 
 ObjectRef MemberObject(Object& object, std::string_view member, const Arguments& arguments) {
     return object.Get(member, arguments).AsObject();

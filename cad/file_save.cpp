@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "cad/utf8_path.h"
+#include "text/utf8_path.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -23,6 +23,8 @@ namespace cad {
 namespace {
 
 namespace fs = std::filesystem;
+using text_encoding::Utf8Path;
+using text_encoding::Utf8Text;
 
 std::string Reason(int error) {
     switch (error) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/sexagesimal.h"
+#include "text/ascii.h"
 
 namespace geometry {
 
@@ -34,13 +35,10 @@ std::string BearingText(Extended angle, Quadrant quadrant) {
     return DegreesToDms(angle, kWholeSeconds) + std::string(QuadrantLetters(quadrant));
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The quadrant of a bearing's last two letters, in either case; "SW" and "NW"
 // are read too, and anything else is NE.
 Quadrant QuadrantOfLetters(std::string_view letters) {
-    std::string upper(letters);
-    for (char& c : upper) c = UpperAscii(c);
+    const std::string upper = ascii::Upper(letters);
     if (upper == "SE") return Quadrant::SouthEast;
     if (upper == "SO" || upper == "SW") return Quadrant::SouthWest;
     if (upper == "NO" || upper == "NW") return Quadrant::NorthWest;

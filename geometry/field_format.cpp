@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/number_text.h"
+#include "text/ascii.h"
 
 namespace geometry {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr std::string_view kInvalidField = "********";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 size_t CharacterCount(std::string_view s) {

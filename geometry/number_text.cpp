@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "geometry/decimal_digits.h"
+#include "text/ascii.h"
 
 namespace geometry {
 
@@ -15,7 +16,7 @@ ConversionError::ConversionError(std::string_view text)
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 
 constexpr auto kExactPowersOf10 = [] {
     std::array<Extended, 28> powers{};  // 10^27 = 2^27 * 5^27 still has an exact significand

@@ -1,10 +1,15 @@
 #include "cad/builtin/drawing_model.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "text/ascii.h"
 
 namespace cad::builtin {
 
 namespace {
+
+using ascii::Upper;
 
 [[noreturn]] void Fail(const std::string& message) { throw AutomationError(message); }
 
@@ -20,13 +25,6 @@ const Variant& Argument(const Arguments& arguments, size_t i) {
 }
 
 bool SameName(const std::string& a, const std::string& b) { return SameMember(a, b); }
-
-std::string Upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 bool IsValidSymbolName(const std::string& name) {
     constexpr std::string_view kRefused = "<>/\\\":;?*|,=`";
@@ -352,6 +350,12 @@ VariableType TypeOf(const std::string& name) {
     return VariableType::ReadOnly;
 }
 
+// Point names 2.5 mm high on paper at the drawing's scale 1/USERR1, in metres.
+void LabelPoints(Drawing& drawing) {
+    const double scale = std::fabs(drawing.variables["USERR1"].AsDouble());
+    drawing.labelHeight = 0.0025 * (scale > 0 ? scale : 1);
+}
+
 class DocumentObject : public Object {
 public:
     DocumentObject(ApplicationRef app, DrawingRef drawing) : app_(std::move(app)), drawing_(std::move(drawing)) {}
@@ -387,14 +391,19 @@ public:
             return {};
         }
         if (SameMember(member, "SendCommand")) {
-            drawing_->commands.push_back(Argument(arguments, 0).AsText());
-            if (drawing_->commandSent) drawing_->commandSent(drawing_->commands.back());
+            SendCommand(Argument(arguments, 0).AsText());
             return {};
         }
         UnknownMember(member);
     }
 
 private:
+    void SendCommand(const std::string& line) {
+        drawing_->commands.push_back(line);
+        if (CommandName(line) == "_.rotular") LabelPoints(*drawing_);
+        if (drawing_->commandSent) drawing_->commandSent(line);
+    }
+
     void SetVariable(const std::string& name, const Variant& value) {
         if (drawing_->variables.count(name) == 0) Fail("Error setting system variable");
         switch (TypeOf(name)) {
@@ -474,6 +483,14 @@ DrawingRef NewDrawing(const std::string& name) {
     drawing->activeLayer = drawing->layers.front();
     AddApplication(*drawing, "ACAD");
     return drawing;
+}
+
+std::string CommandName(std::string_view line) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const std::string_view trimmed = line.substr(first, line.find_last_not_of(kBlanks) + 1 - first);
+    return std::string(trimmed.substr(0, trimmed.find(' ')));
 }
 
 bool HasApplication(const Drawing& drawing, const std::string& name) {

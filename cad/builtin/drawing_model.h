@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/automation.h"
@@ -82,7 +83,7 @@ struct Drawing {
     std::vector<ContextItem> context;              // shown, never picked nor changed
     std::map<std::string, std::vector<EntityRef>> selectionSets;
     std::vector<std::string> commands;             // command lines sent, as sent
-    double labelHeight = 0;                        // of point names in drawing units; 0 until labelled
+    double labelHeight = 0;                        // of point names in drawing units; 0 until "_.rotular"
 
     // Told of every change made through the automation members, and of every
     // command line sent; a window showing the drawing sets them.
@@ -93,6 +94,11 @@ using DrawingRef = std::shared_ptr<Drawing>;
 
 // A new, empty drawing as a CAD starts one.
 DrawingRef NewDrawing(const std::string& name);
+
+// The command a command line names: its first word, the blanks around the
+// line aside. The drawing carries out the add-on's: "_.estilos" has nothing
+// to do in it, "_.rotular" shows the point names.
+std::string CommandName(std::string_view line);
 
 // Registered-application names are compared without regard to case.
 bool HasApplication(const Drawing& drawing, const std::string& name);

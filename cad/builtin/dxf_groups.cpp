@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cad/builtin/dxf.h"
+#include "text/ascii.h"
 
 namespace cad::builtin::dxf {
 
@@ -188,7 +189,7 @@ bool GroupReader::NextText(Group& group) {
     while (at < end && *at == ' ') ++at;
     const char* digits = at;
     int number = 0;
-    while (at < end && *at >= '0' && *at <= '9' && at - digits < 5) number = number * 10 + (*at++ - '0');
+    while (at < end && ascii::IsDigit(*at) && at - digits < 5) number = number * 10 + (*at++ - '0');
     if (at > digits && at < end && (*at == '\n' || *at == '\r')) {
         const char* value = NextLine(at, end);
         const char* valueEnd = value != nullptr ? LineEnd(value, end) : end;

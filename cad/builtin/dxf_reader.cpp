@@ -16,8 +16,9 @@
 #include "cad/builtin/dxf_groups.h"
 #include "cad/builtin/dxf_text.h"
 #include "cad/builtin/plane.h"
-#include "cad/utf8_path.h"
 #include "geometry/number_text.h"
+#include "text/ascii.h"
+#include "text/utf8_path.h"
 
 namespace cad::builtin {
 
@@ -26,19 +27,15 @@ namespace {
 using dxf::Group;
 using dxf::GroupReader;
 using dxf::Trimmed;
+using text_encoding::Utf8Path;
+using text_encoding::Utf8Text;
 
 constexpr double kDegree = std::numbers::pi / 180;
 
 // Structure names (SECTION, ENTITIES, LAYER...) as written, case aside.
 bool Is(std::string_view text, std::string_view name) { return SameMember(Trimmed(text), name); }
 
-std::string Upper(std::string_view text) {
-    std::string upper(Trimmed(text));
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
+std::string Upper(std::string_view text) { return ascii::Upper(Trimmed(text)); }
 
 std::string ColorText(std::int64_t color) {
     if (color == 256) return "BYLAYER";

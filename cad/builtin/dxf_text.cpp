@@ -4,7 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "cad/builtin/code_page_1252.h"
+#include "text/ascii.h"
+#include "text/code_page_1252.h"
 
 namespace cad::builtin {
 
@@ -182,19 +183,12 @@ const char32_t* TableOf(int number) {
     return nullptr;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "\U+XXXX" at i, as a character; nothing when the text there is not one.
 std::optional<char32_t> UnicodeEscape(std::string_view text, size_t i) {
     if (text.compare(i, 3, "\\U+") != 0 || i + 7 > text.size()) return std::nullopt;
     char32_t c = 0;
     for (size_t k = i + 3; k < i + 7; ++k) {
-        const int digit = HexDigit(text[k]);
+        const int digit = ascii::HexValue(text[k]);
         if (digit < 0) return std::nullopt;
         c = c * 16 + static_cast<char32_t>(digit);
     }
@@ -213,7 +207,7 @@ DxfTextEncoding DxfTextEncoding::CodePage(std::string_view name) {
     int number = 0;
     const size_t digits = name.find_first_of("0123456789");
     if (digits != std::string_view::npos) {
-        for (size_t i = digits; i < name.size() && name[i] >= '0' && name[i] <= '9' && number < 100000; ++i) {
+        for (size_t i = digits; i < name.size() && ascii::IsDigit(name[i]) && number < 100000; ++i) {
             number = number * 10 + (name[i] - '0');
         }
     }
@@ -253,7 +247,7 @@ std::string Utf8ToDxfText(const std::string& utf8) {
         } else {
             out += "\\U+";
             const char32_t code = c > 0xFFFF ? 0xFFFD : c;  // four digits: the basic plane only
-            for (int shift = 12; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(code >> shift) & 0xF];
+            for (int shift = 12; shift >= 0; shift -= 4) out += ascii::HexDigit(code >> shift);
         }
     }
     return out;

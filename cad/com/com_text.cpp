@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "text/ascii.h"
+
 namespace cad::com {
 
 std::wstring Utf16(std::string_view text) {
@@ -46,10 +48,9 @@ std::string HresultText(HRESULT result) {
     LocalFree(buffer);
     if (!message.empty()) return message;
 
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string code(8, '0');
     auto bits = static_cast<unsigned long>(result);
-    for (int i = 7; i >= 0; --i, bits >>= 4) code[static_cast<size_t>(i)] = kHex[bits & 0xF];
+    for (int i = 7; i >= 0; --i, bits >>= 4) code[static_cast<size_t>(i)] = ascii::HexDigit(bits);
     return "Erro OLE " + code;
 }
 

@@ -2,7 +2,7 @@
 // program carries version 10.2.0.255 (an ELF section of ours, or a Windows
 // version resource).
 #include "app/file_version.h"
-#include "cad/utf8_path.h"
+#include "text/utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@
 #endif
 
 namespace {
+
+using text_encoding::Utf8Path;
+using text_encoding::Utf8Text;
 
 std::string OwnPath() {
 #ifdef _WIN32
@@ -31,11 +34,11 @@ TEST(FileVersionText, OfAnExecutableWithAVersion) {
 
 TEST(FileVersionText, OfAFileWhoseNameAndFolderHoldAccents) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / cad::Utf8Path("quorvel João ção " + std::to_string(std::random_device{}()));
+        std::filesystem::temp_directory_path() / Utf8Path("quorvel João ção " + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
-    const std::filesystem::path copy = folder / cad::Utf8Path("Área ★.exe");
-    std::filesystem::copy_file(cad::Utf8Path(OwnPath()), copy, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(FileVersionText(cad::Utf8Text(copy)), std::optional<std::string>("10.2.0.255"));
+    const std::filesystem::path copy = folder / Utf8Path("Área ★.exe");
+    std::filesystem::copy_file(Utf8Path(OwnPath()), copy, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(FileVersionText(Utf8Text(copy)), std::optional<std::string>("10.2.0.255"));
     std::filesystem::remove_all(folder);
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace cad::builtin {
 namespace {
 
@@ -74,6 +78,53 @@ TEST_F(BuiltinModel, APolylineNeedsTwoVertices) {
 TEST_F(BuiltinModel, NoOpenDrawingFailsAsACadDoes) {
     app->active = nullptr;
     EXPECT_THROW(MemberObject(*AutomationObject(app), "ActiveDocument"), AutomationError);
+}
+
+// A command line's command is its first word, the blanks around the line
+// aside; "_.rotular" alone labels the points.
+struct CommandCase {
+    std::string line;
+    std::string name;
+    bool labels;
+};
+
+class Commands : public BuiltinModel, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(Commands, AreNamedByTheirFirstWordAndOnlyTheLabelCommandLabels) {
+    document->Call("SetVariable", {"USERR1", 500.0});
+    document->Call("SendCommand", {GetParam().line});
+    EXPECT_EQ(CommandName(GetParam().line), GetParam().name);
+    EXPECT_DOUBLE_EQ(app->active->labelHeight, GetParam().labels ? 1.25 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Commands, testing::Values(
+    CommandCase{"_.rotular  N 1  \r", "_.rotular", true},  // as the add-on sends it
+    CommandCase{" \t_.rotular\r\n", "_.rotular", true},
+    CommandCase{"_.estilos\r", "_.estilos", false},
+    CommandCase{"_.rotulares\r", "_.rotulares", false},
+    CommandCase{" \r", "", false}));
+
+// Names 2.5 mm high on paper at the drawing's scale 1/USERR1, in metres; a
+// drawing given no scale yet is labelled as at 1/1.
+TEST_F(BuiltinModel, LabelsAreTwoAndAHalfMillimetresOnPaper) {
+    for (const auto& [scale, height] : std::vector<std::pair<double, double>>{{500, 1.25}, {-200, 0.5}, {0, 0.0025}}) {
+        document->Call("SetVariable", {"USERR1", scale});
+        document->Call("SendCommand", {"_.rotular  N 1  \r"});
+        EXPECT_DOUBLE_EQ(app->active->labelHeight, height) << scale;
+    }
+}
+
+// The window showing a drawing is told of a command once the drawing has
+// carried it out; the drawing labelled is the one the command went to.
+TEST_F(BuiltinModel, TheLabelCommandLabelsItsOwnDrawingBeforeTheWindowIsTold) {
+    const DrawingRef first = app->active;
+    double heightWhenTold = -1;
+    first->commandSent = [&](const std::string&) { heightWhenTold = first->labelHeight; };
+    MemberObject(*AutomationObject(app), "Documents")->Call("Add");  // a second drawing, now the active one
+    document->Call("SendCommand", {"_.rotular\r"});
+    EXPECT_DOUBLE_EQ(heightWhenTold, 0.0025);
+    EXPECT_EQ(first->commands, std::vector<std::string>{"_.rotular\r"});
+    EXPECT_EQ(app->active->labelHeight, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "cad/builtin/dxf.h"
 #include "cad/builtin/plane.h"
 #include "tests/cad/ezdxf_peer.h"
+#include "text/ascii.h"
 
 namespace cad::builtin {
 namespace {
@@ -141,8 +142,7 @@ TEST(DxfCorpus, EveryFileOpensAndAgreesWithEzdxfAlsoOnceSaved) {
 
     int files = 0, compared = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpus)) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string extension = ascii::Lower(entry.path().extension().string());
         if (!entry.is_regular_file() || extension != ".dxf") continue;
         ++files;
         std::string stored = fs::relative(entry.path(), corpus).generic_string();

@@ -15,12 +15,14 @@
 #endif
 
 #include "cad/builtin/dxf.h"
-#include "cad/utf8_path.h"
+#include "text/utf8_path.h"
 
 namespace cad {
 namespace {
 
 namespace fs = std::filesystem;
+using text_encoding::Utf8Path;
+using text_encoding::Utf8Text;
 
 class FileSave : public ::testing::Test {
 protected:

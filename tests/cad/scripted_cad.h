@@ -10,9 +10,9 @@
 
 #include "cad/automation.h"
 #include "cad/builtin/drawing_model.h"
-#include "cad/forwarding_object.h"
 #include "cad/window_system.h"
 #include "table/traverse.h"
+#include "tests/cad/forwarding_object.h"
 
 // Stand-ins for the user and the window system, and a recorder of automation
 // calls; shared by the CAD link's tests and the Windows test server.

@@ -2,7 +2,7 @@
 
 #include "cad/automation.h"
 
-namespace cad {
+namespace cad::testing_support {
 
 // An automation object that passes every call on to another, and hands back
 // the objects it gets wrapped the same way, so that a whole object tree is
@@ -49,4 +49,4 @@ private:
     ObjectRef inner_;
 };
 
-}  // namespace cad
+}  // namespace cad::testing_support

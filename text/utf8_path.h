@@ -7,7 +7,7 @@
 // File names travel as UTF-8 text; the system's calls take them as paths,
 // which on Windows are UTF-16, so that "Área ção.dxf" and C:\Users\João are
 // found under their own names.
-namespace cad {
+namespace text_encoding {
 
 inline std::filesystem::path Utf8Path(std::string_view utf8) {
     return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
@@ -18,4 +18,4 @@ inline std::string Utf8Text(const std::filesystem::path& path) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
-}  // namespace cad
+}  // namespace text_encoding
