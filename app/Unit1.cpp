@@ -6,6 +6,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,13 +20,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QTableView>
+#include <QTimer>
 
 #include <optional>
 #include <string_view>
@@ -30,11 +40,14 @@
 #include "app/error_reporter.h"
 #include "app/file_version.h"
 #include "app/grid_model.h"
+#include "app/recovery_copy.h"
 #include "app/uLog.h"
 #include "cad/connection.h"
 #include "cad/drawing.h"
+#include "cad/file_save.h"
 #include "cad/polyline_import.h"
 #include "geometry/directions.h"
+#include "table/table_file.h"
 #include "table/text_exchange.h"
 
 namespace {
@@ -186,6 +199,22 @@ QString Caption(table::AngleMode mode) { return QString::fromUtf8(kAngleModes[In
 
 void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
+const QString kTableFilter = QStringLiteral("Tabelas (*.txt)");
+constexpr int kRecentFiles = 8;
+// A table file is read whole; a file far larger than any traverse is not one.
+constexpr qint64 kLargestTableFile = qint64{1} << 30;
+
+QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
+
+// Why a table file cannot be read, for the user.
+QString OpenProblem(const QFileInfo& file) {
+    if (!file.exists()) return QStringLiteral("o arquivo não existe");
+    if (!file.isFile()) return QStringLiteral("não é um arquivo");
+    if (!file.isReadable()) return QStringLiteral("permissão negada");
+    if (file.size() > kLargestTableFile) return QStringLiteral("o arquivo é grande demais para uma tabela");
+    return {};
+}
+
 }  // namespace
 
 TForm1::TForm1(cad::CadLink& link, QWidget* parent)
@@ -196,6 +225,14 @@ TForm1::TForm1(cad::CadLink& link, QWidget* parent)
     CreateGrid();
     SetTabOrder();
     ConnectHandlers();
+    setAcceptDrops(true);
+    recovery_ = std::make_unique<RecoveryCopy>();
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(1000);  // a pause in the work, not every key
+    connect(recoveryTimer_, &QTimer::timeout, this, Guarded(this, [this] { WriteRecoveryCopy(); }));
+    UpdateEditActions();
+    UpdateRecentFiles();
     qApp->installEventFilter(this);  // key preview: the window sees every key before its controls
     link_.SetWindowSystem(&windows_);
     cad::RegisterMessageFilter();
@@ -214,6 +251,7 @@ TForm1::TForm1(cad::CadLink& link, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    recovery_->Remove();  // the user answered for the table when the window closed
     delete drawing_;
     link_.Disconnect();  // the CAD references go before the message filter
     cad::RevokeMessageFilter();
@@ -269,6 +307,26 @@ void TForm1::CreateControls() {
     Button4 = PlaceButton(GroupBox1, "Button4", 16, 428, 300, QStringLiteral("Recalcular Tabela"));
     Button7 = PlaceButton(GroupBox1, "Button7", 128, 455, 75, QStringLiteral("Sair"));
 
+    Arquivo1 = menuBar()->addMenu(QStringLiteral("Arquivo"));
+    Arquivo1->setObjectName(QStringLiteral("Arquivo1"));
+    Novo1 = Arquivo1->addAction(QStringLiteral("Novo"));
+    Novo1->setShortcut(QKeySequence::New);
+    Abrir1 = Arquivo1->addAction(QStringLiteral("Abrir..."));
+    Abrir1->setShortcut(QKeySequence::Open);
+    Salvar1 = Arquivo1->addAction(QStringLiteral("Salvar"));
+    Salvar1->setShortcut(QKeySequence::Save);
+    SalvarComo1 = Arquivo1->addAction(QStringLiteral("Salvar como..."));
+    SalvarComo1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    Arquivo1->addSeparator();
+    for (int i = 0; i < kRecentFiles; ++i) recentFiles_ << Arquivo1->addAction(QString());
+    Arquivo1->addSeparator();
+    Sair1 = Arquivo1->addAction(QStringLiteral("Sair"));
+    Editar1 = menuBar()->addMenu(QStringLiteral("Editar"));
+    Editar1->setObjectName(QStringLiteral("Editar1"));
+    Desfazer1 = Editar1->addAction(QStringLiteral("Desfazer"));
+    Desfazer1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    Refazer1 = Editar1->addAction(QStringLiteral("Refazer"));
+    Refazer1->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     Desenho1 = menuBar()->addMenu(QStringLiteral("Desenho"));
     Desenho1->setObjectName(QStringLiteral("Desenho1"));
     NovoDesenho1 = Desenho1->addAction(QStringLiteral("Novo Desenho"));
@@ -310,22 +368,49 @@ void TForm1::SetTabOrder() {
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
+// A handler that changes the table runs as an undo step.
+template <typename Handler>
+auto TForm1::Recorded(const QString& name, Handler handler) {
+    return Guarded(this, [this, name, handler] {
+        const table::ViewState before = CurrentView();
+        try {
+            handler();
+        } catch (...) {
+            RecordChange(name, before);  // what the handler changed before it failed is a step too
+            throw;
+        }
+        RecordChange(name, before);
+    });
+}
+
 void TForm1::ConnectHandlers() {
-    connect(btnAdiciona, &QPushButton::clicked, this, Guarded(this, [this] { btnAdicionaClick(); }));
-    connect(btnAltera, &QPushButton::clicked, this, Guarded(this, [this] { btnAlteraClick(); }));
-    connect(btnApaga, &QPushButton::clicked, this, Guarded(this, [this] { btnApagaClick(); }));
+    connect(btnAdiciona, &QPushButton::clicked, this, Recorded(QStringLiteral("Adicionar Ponto"), [this] { btnAdicionaClick(); }));
+    connect(btnAltera, &QPushButton::clicked, this, Recorded(QStringLiteral("Alterar Ponto"), [this] { btnAlteraClick(); }));
+    connect(btnApaga, &QPushButton::clicked, this, Recorded(QStringLiteral("Apagar Ponto"), [this] { btnApagaClick(); }));
     connect(Button5, &QPushButton::clicked, this, Guarded(this, [this] { Button5Click(); }));
     connect(Button3, &QPushButton::clicked, this, Guarded(this, [this] { Button3Click(); }));
-    connect(Button6, &QPushButton::clicked, this, Guarded(this, [this] { Button6Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded(this, [this] { Button2Click(); }));
-    connect(Button1, &QPushButton::clicked, this, Guarded(this, [this] { Button1Click(); }));
-    connect(Button4, &QPushButton::clicked, this, Guarded(this, [this] { Button4Click(); }));
+    connect(Button6, &QPushButton::clicked, this, Recorded(QStringLiteral("Preencher Tabela do CAD"), [this] { Button6Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Recorded(QStringLiteral("Limpar Tabela"), [this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, Recorded(QStringLiteral("Colar Tabela"), [this] { Button1Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Recorded(QStringLiteral("Recalcular Tabela"), [this] { Button4Click(); }));
     connect(Button7, &QPushButton::clicked, this, Guarded(this, [this] { Button7Click(); }));
     connect(Histrico1, &QAction::triggered, this, Guarded(this, [this] { Histrico1Click(); }));
     connect(NovoDesenho1, &QAction::triggered, this, Guarded(this, [this] { NovoDesenho1Click(); }));
     connect(AbrirDxf1, &QAction::triggered, this, Guarded(this, [this] { AbrirDxf1Click(); }));
     connect(SalvarDxf1, &QAction::triggered, this, Guarded(this, [this] { SalvarDxf1Click(); }));
     connect(SalvarDxfComo1, &QAction::triggered, this, Guarded(this, [this] { SalvarDxfComo1Click(); }));
+    connect(Novo1, &QAction::triggered, this, Guarded(this, [this] { Novo1Click(); }));
+    connect(Abrir1, &QAction::triggered, this, Guarded(this, [this] { Abrir1Click(); }));
+    connect(Salvar1, &QAction::triggered, this, Guarded(this, [this] { Salvar1Click(); }));
+    connect(SalvarComo1, &QAction::triggered, this, Guarded(this, [this] { SalvarComo1Click(); }));
+    connect(Sair1, &QAction::triggered, this, Guarded(this, [this] { Button7Click(); }));
+    connect(Desfazer1, &QAction::triggered, this, Guarded(this, [this] { Desfazer1Click(); }));
+    connect(Refazer1, &QAction::triggered, this, Guarded(this, [this] { Refazer1Click(); }));
+    for (QAction* recent : recentFiles_) {
+        connect(recent, &QAction::triggered, this, Guarded(this, [this, recent] {
+            if (MaybeSave()) OpenFile(recent->data().toString());
+        }));
+    }
     connect(rgTipoItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) RunHandler(this, [this] { rgTipoClick(); });
     });
@@ -360,7 +445,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (drawing_ && !drawing_->close()) {
+    if ((drawing_ && !drawing_->close()) || !MaybeSave()) {
         event->ignore();
         return;
     }
@@ -373,7 +458,8 @@ QString MainCaption(const std::optional<std::string>& version) {
 }
 
 void TForm1::FormShow() {
-    setWindowTitle(MainCaption(FileVersionText(QCoreApplication::applicationFilePath().toStdString())));
+    caption_ = MainCaption(FileVersionText(QCoreApplication::applicationFilePath().toStdString()));
+    UpdateCaption();
     rgTipoClick();
     edPonto->setFocus();
 }
@@ -617,4 +703,232 @@ bool TForm1::FormKeyPress(QObject* watched, QEvent* event) {
     }
     focusNextChild();
     return true;
+}
+
+// The traverse as a document.
+
+void TForm1::RecordChange(const QString& name, const table::ViewState& before) {
+    if (history_.Record(grid_, name.toStdString(), before, CurrentView())) DocumentChanged();
+}
+
+table::ViewState TForm1::CurrentView() const {
+    table::ViewState view;
+    view.panel = ReadPanel();
+    view.selectedRow = SelectedRow();
+    view.rowChosen = btnAltera->isEnabled();
+    return view;
+}
+
+void TForm1::ShowView(const table::ViewState& view) {
+    const table::EntryPanel& panel = view.panel;
+    rgTipoItems->button(IndexOf(kAngleModes, panel.angleMode))->setChecked(true);
+    edPonto->setText(TextOf(panel.pointName));
+    Edit2->setText(TextOf(panel.angle));
+    cbquad->setCurrentIndex(IndexOf(kQuadrants, panel.quadrant));
+    cbdef->setCurrentIndex(IndexOf(kSides, panel.side));
+    Edit3->setText(TextOf(panel.previousAzimuth));
+    Edit1->setText(TextOf(panel.distance));
+    edConfrontante->setText(TextOf(panel.neighbour));
+    SelectRowQuietly(view.selectedRow);
+    btnAltera->setEnabled(view.rowChosen);
+    btnApaga->setEnabled(view.rowChosen);
+    UpdateAddButton();
+}
+
+void TForm1::Desfazer1Click() {
+    std::optional<table::ViewState> view;
+    {
+        StringGridModel::Change change(*model_);
+        view = history_.Undo(grid_);
+    }
+    if (view) ShowView(*view);
+    DocumentChanged();
+}
+
+void TForm1::Refazer1Click() {
+    std::optional<table::ViewState> view;
+    {
+        StringGridModel::Change change(*model_);
+        view = history_.Redo(grid_);
+    }
+    if (view) ShowView(*view);
+    DocumentChanged();
+}
+
+void TForm1::DocumentChanged() {
+    UpdateCaption();
+    UpdateEditActions();
+    recoveryTimer_->start();
+}
+
+QString TForm1::DocumentName() const {
+    return filePath_.isEmpty() ? QStringLiteral("Sem título") : QFileInfo(filePath_).fileName();
+}
+
+void TForm1::UpdateCaption() {
+    if (!shown_) return;  // the caption is the program's once the window shows
+    QString caption = caption_;
+    if (!filePath_.isEmpty()) caption += QStringLiteral(" - ") + DocumentName();
+    if (history_.Modified()) caption += QStringLiteral(" *");
+    setWindowTitle(caption);
+}
+
+void TForm1::UpdateEditActions() {
+    Desfazer1->setEnabled(history_.CanUndo());
+    Desfazer1->setText(QStringLiteral("Desfazer ") + TextOf(history_.UndoName()));
+    Refazer1->setEnabled(history_.CanRedo());
+    Refazer1->setText(QStringLiteral("Refazer ") + TextOf(history_.RedoName()));
+}
+
+void TForm1::UpdateRecentFiles() {
+    const QStringList files = Settings().value(QStringLiteral("arquivosRecentes")).toStringList();
+    for (int i = 0; i < recentFiles_.size(); ++i) {
+        QAction* action = recentFiles_[i];
+        action->setVisible(i < files.size());
+        if (i >= files.size()) continue;
+        action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        action->setData(files[i]);
+        action->setToolTip(files[i]);
+    }
+}
+
+void TForm1::RememberRecentFile(const QString& path) {
+    QSettings settings = Settings();
+    QStringList files = settings.value(QStringLiteral("arquivosRecentes")).toStringList();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFiles) files.removeLast();
+    settings.setValue(QStringLiteral("arquivosRecentes"), files);
+    UpdateRecentFiles();
+}
+
+void TForm1::WriteRecoveryCopy() {
+    if (history_.Modified()) {
+        recovery_->Write(table::CopyTableText(grid_), filePath_);
+    } else {
+        recovery_->Remove();
+    }
+}
+
+void TForm1::ReplaceTable(table::StringGrid grid, const QString& path) {
+    {
+        StringGridModel::Change change(*model_);
+        grid_ = std::move(grid);
+    }
+    SelectRowQuietly(-1);
+    btnAltera->setEnabled(false);
+    btnApaga->setEnabled(false);
+    history_.Reset(grid_);
+    filePath_ = path;
+    DocumentChanged();
+}
+
+bool TForm1::MaybeSave() {
+    if (!history_.Modified()) return true;
+    QMessageBox box(QMessageBox::Question, caption_.isEmpty() ? windowTitle() : caption_,
+                    QStringLiteral("Salvar as alterações em %1?").arg(DocumentName()), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("SalvarAlteracoes"));
+    QPushButton* save = box.addButton(QStringLiteral("Salvar"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Descartar"), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == save) return Salvar1Click();
+    if (box.clickedButton() != discard) return false;
+    recovery_->Remove();
+    return true;
+}
+
+void TForm1::Novo1Click() {
+    if (MaybeSave()) ReplaceTable(table::NewTraverseTable(), {});
+}
+
+void TForm1::Abrir1Click() {
+    if (!MaybeSave()) return;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Tabela"), {}, kTableFilter);
+    if (!path.isEmpty()) OpenFile(path);
+}
+
+bool TForm1::OpenFile(const QString& path) {
+    QFile file(path);
+    QString problem = OpenProblem(QFileInfo(path));
+    QByteArray bytes;
+    if (problem.isEmpty()) {
+        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) problem = QStringLiteral("erro de leitura");
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Abrir Tabela"),
+                             QStringLiteral("Não foi possível abrir %1: %2").arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    const std::string text = table::TableFileText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    ReplaceTable(table::TableFromFileText(text), path);
+    RememberRecentFile(path);
+    return true;
+}
+
+bool TForm1::SaveFile(const QString& path) {
+    try {
+        cad::SaveFileContent(path.toStdString(), table::CopyTableText(grid_));
+    } catch (const cad::FileSaveError& error) {
+        QMessageBox::warning(this, QStringLiteral("Salvar Tabela"), QString::fromStdString(error.what()));
+        return false;
+    }
+    history_.MarkSaved();
+    filePath_ = path;
+    recovery_->Remove();
+    RememberRecentFile(path);
+    DocumentChanged();
+    recoveryTimer_->stop();
+    return true;
+}
+
+bool TForm1::Salvar1Click() { return filePath_.isEmpty() ? SalvarComo1Click() : SaveFile(filePath_); }
+
+bool TForm1::SalvarComo1Click() {
+    const QString proposed = filePath_.isEmpty() ? QStringLiteral("tabela.txt") : filePath_;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Tabela como"), proposed, kTableFilter);
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
+    return SaveFile(path);
+}
+
+void TForm1::OfferRecovery() {
+    const std::optional<RecoveryCopy::Left> left = RecoveryCopy::FindLeft();
+    if (!left) return;
+    QMessageBox box(QMessageBox::Question, caption_.isEmpty() ? windowTitle() : caption_,
+                    QStringLiteral("O programa não foi fechado normalmente e a tabela não estava salva. "
+                                   "Restaurar a tabela?"),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("RestaurarTabela"));
+    QPushButton* restore = box.addButton(QStringLiteral("Restaurar"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Descartar"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    if (box.clickedButton() == restore) {
+        const table::ViewState before = CurrentView();
+        ReplaceTable(table::NewTraverseTable(), left->filePath);
+        {
+            StringGridModel::Change change(*model_);
+            grid_ = table::TableFromFileText(left->tableText);
+        }
+        RecordChange(QStringLiteral("Restaurar Tabela"), before);  // unsaved, as it was
+    }
+    RecoveryCopy::Forget(*left);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    RunHandler(this, [this, path = urls.front().toLocalFile()] {
+        if (MaybeSave()) OpenFile(path);
+    });
 }

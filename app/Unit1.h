@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "cad/cad_link.h"
 #include "table/string_grid.h"
 #include "table/traverse.h"
+#include "table/undo_history.h"
 
 class QAction;
 class QButtonGroup;
@@ -20,6 +22,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QTimer;
+class RecoveryCopy;
 class DrawingWindow;
 class StringGridModel;
 class TaLog;
@@ -74,6 +78,15 @@ public:
     QAction* SalvarDxfComo1;
     QPushButton* Button1;
     QPushButton* Button4;
+    QMenu* Arquivo1;
+    QAction* Novo1;
+    QAction* Abrir1;
+    QAction* Salvar1;
+    QAction* SalvarComo1;
+    QAction* Sair1;
+    QMenu* Editar1;
+    QAction* Desfazer1;
+    QAction* Refazer1;
 
     // The handlers.
     void FormShow();
@@ -102,12 +115,31 @@ public:
     // The top row of the grid's selection (a grid row, 1 or more), -1 for none.
     int SelectedRow() const;
 
+    // The traverse as a document: the table file is the copy text of "Copiar
+    // Tabela" in UTF-8. Open and save say why they failed in a box and give
+    // false; the actions ask before unsaved changes are lost.
+    bool OpenFile(const QString& path);
+    bool SaveFile(const QString& path);
+    const QString& FilePath() const { return filePath_; }
+    bool IsModified() const { return history_.Modified(); }
+    void Novo1Click();
+    void Abrir1Click();
+    bool Salvar1Click();
+    bool SalvarComo1Click();
+    void Desfazer1Click();
+    void Refazer1Click();
+    // At start-up: offers the table a program that did not end normally left.
+    void OfferRecovery();
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Closing the main window ends the program: an open drawing closes first,
     // asking to save its changes, and the window stays when the user keeps it.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A table file dropped on the window opens as "Abrir..." opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -118,6 +150,26 @@ private:
     table::AngleMode ChosenAngleMode() const;
     table::EntryPanel ReadPanel() const;
     void ShowPanel(const table::EntryPanel& panel);
+
+    // A handler that changes the table, as an undo step named `name`.
+    template <typename Handler>
+    auto Recorded(const QString& name, Handler handler);
+    void RecordChange(const QString& name, const table::ViewState& before);
+    table::ViewState CurrentView() const;
+    void ShowView(const table::ViewState& view);
+    // After the table or its saved state changed: the caption, the "Editar"
+    // menu and the recovery copy follow.
+    void DocumentChanged();
+    void UpdateCaption();
+    void UpdateEditActions();
+    void UpdateRecentFiles();
+    void RememberRecentFile(const QString& path);
+    void WriteRecoveryCopy();
+    // The table shown becomes `grid`, from `path` (empty for none), with no undo steps.
+    void ReplaceTable(table::StringGrid grid, const QString& path);
+    // "Salvar as alterações em <nome>?": false when the user keeps the table.
+    bool MaybeSave();
+    QString DocumentName() const;
 
     // Moves the grid's selection without running sg1SelectCell, as setting it
     // by program does; -1 clears it.
@@ -134,6 +186,12 @@ private:
 
     cad::CadLink& link_;
     table::StringGrid grid_;
+    table::UndoHistory history_{grid_};
+    QString filePath_;
+    QString caption_;  // the caption as shown before the file's name
+    std::unique_ptr<RecoveryCopy> recovery_;
+    QTimer* recoveryTimer_;
+    QList<QAction*> recentFiles_;
     StringGridModel* model_;
     QtWindowSystem windows_{this};
     TaLog* aLog_ = nullptr;

@@ -11,7 +11,9 @@ class QWidget;
 void RunHandler(QWidget* owner, const std::function<void()>& handler);
 
 // A slot that runs `handler` through RunHandler, whatever the signal's arguments.
+// The handler becomes a std::function here, once, so that a call allocates
+// nothing before RunHandler can catch it running out of memory.
 template <typename Handler>
 auto Guarded(QWidget* owner, Handler handler) {
-    return [owner, handler](auto&&...) { RunHandler(owner, handler); };
+    return [owner, run = std::function<void()>(std::move(handler))](auto&&...) { RunHandler(owner, run); };
 }

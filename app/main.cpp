@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/Unit1.h"
+#include "app/error_reporter.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
 #include "cad/cad_link.h"
@@ -21,6 +22,16 @@ int main(int argc, char** argv) {
     form1.SetHistoryDialog(&aLog);
 
     form1.show();
+    // A table file given on the command line, as a file manager passes it;
+    // else the table a program that ended abnormally left, if the user wants it.
+    const QStringList arguments = QCoreApplication::arguments();
+    RunHandler(&form1, [&] {
+        if (arguments.size() > 1) {
+            form1.OpenFile(arguments[1]);
+        } else {
+            form1.OfferRecovery();
+        }
+    });
     // Shutdown, in reverse order of creation: the windows (the main window
     // lets the CAD references go, then revokes the message filter), the link,
     // then the apartment.

@@ -1,11 +1,13 @@
 // The traverse table at 100,000 legs: adding them one by one, recalculating,
 // copying and pasting, its memory, and the conversions one recalculated leg
-// makes, against which the recalculation's own overhead is judged; and the
-// paste of a wide text.
+// makes, against which the recalculation's own overhead is judged; the paste
+// of a wide text; undo and redo; reading and writing the table file.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,11 @@
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
 #include "geometry/trigonometry.h"
+#include "table/table_file.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
+#include "table/undo_history.h"
+#include "text/code_page_1252.h"
 
 namespace {
 
@@ -31,9 +36,9 @@ table::EntryPanel LegPanel(int i) {
     return panel;
 }
 
-table::StringGrid TableOfLegs() {
+table::StringGrid TableOfLegs(int first = 0) {
     table::StringGrid grid = table::NewTraverseTable();
-    for (int i = 0; i < kLegs; ++i) table::AddLeg(grid, LegPanel(i));
+    for (int i = first; i < first + kLegs; ++i) table::AddLeg(grid, LegPanel(i));
     return grid;
 }
 
@@ -164,6 +169,108 @@ void BM_MemoryPerCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemoryPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double Milliseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Undoes and redoes the step just recorded; the fastest undo and redo are
+// shown apart.
+void UndoAndRedo(benchmark::State& state, table::UndoHistory& history, table::StringGrid& grid) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration undo = Clock::duration::max();
+    Clock::duration redo = Clock::duration::max();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        history.Undo(grid);
+        const Clock::time_point undone = Clock::now();
+        history.Redo(grid);
+        undo = std::min(undo, undone - start);
+        redo = std::min(redo, Clock::now() - undone);
+    }
+    state.counters["undo_ms"] = Milliseconds(undo);
+    state.counters["redo_ms"] = Milliseconds(redo);
+    state.counters["step_bytes"] = static_cast<double>(history.StepBytes());
+}
+
+// Every row rewritten: the step holds the old rows, undo and redo copy a
+// table's worth of rows into the grid.
+void BM_UndoRedoRecalculation(benchmark::State& state) {
+    table::StringGrid grid = TableOfLegs();
+    table::UndoHistory history(grid);
+    table::RecalculateTable(grid);
+    history.Record(grid, "Recalcular", {}, {});
+    UndoAndRedo(state, history, grid);
+}
+BENCHMARK(BM_UndoRedoRecalculation)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// Another table of as many legs pasted over the whole table.
+void BM_UndoRedoPaste(benchmark::State& state) {
+    table::StringGrid grid = TableOfLegs();
+    table::UndoHistory history(grid);
+    table::PasteTableText(grid, table::CopyTableText(TableOfLegs(1)));
+    history.Record(grid, "Colar Tabela", {}, {});
+    UndoAndRedo(state, history, grid);
+}
+BENCHMARK(BM_UndoRedoPaste)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// Recording a leg added to the table: a scan of its rows for the one that
+// changed; step_bytes is what that step holds.
+void BM_RecordAddedLeg(benchmark::State& state) {
+    table::StringGrid grid = TableOfLegs();
+    table::UndoHistory history(grid);
+    for (auto _ : state) {
+        state.PauseTiming();
+        table::AddLeg(grid, LegPanel(kLegs));
+        state.ResumeTiming();
+        history.Record(grid, "Adicionar", {}, {});
+        state.PauseTiming();
+        history.Undo(grid);
+        state.ResumeTiming();
+    }
+    state.counters["step_bytes"] = static_cast<double>(history.StepBytes());
+}
+BENCHMARK(BM_RecordAddedLeg)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// The file of the 100,000-leg table, its neighbours with accents: in UTF-8
+// (argument 0) or in code page 1252 (1).
+std::string TableFileBytes(bool codePage1252) {
+    table::StringGrid grid = TableOfLegs();
+    for (int row = 1; row < grid.RowCount() - 1; ++row) {
+        grid.SetCell(table::kNeighbour, row, "Açude São João " + std::to_string(row));
+    }
+    const std::string text = table::CopyTableText(grid);
+    if (!codePage1252) return text;
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        bytes += static_cast<char>(*text_encoding::ToCp1252(text_encoding::NextUtf8(text, i)));
+    }
+    return bytes;
+}
+
+void BM_OpenTableFile(benchmark::State& state) {
+    const std::string bytes = TableFileBytes(state.range(0) == 1);
+    std::optional<table::StringGrid> grid;
+    for (auto _ : state) {
+        grid = table::TableFromFileText(table::TableFileText(bytes));
+        benchmark::DoNotOptimize(grid->RowCount());
+        state.PauseTiming();  // freeing the table is not part of the reading
+        grid.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    PerLeg(state);
+}
+BENCHMARK(BM_OpenTableFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// The text a save writes: the copy of the table read from the file.
+void BM_SaveTableFile(benchmark::State& state) {
+    const table::StringGrid grid = table::TableFromFileText(table::TableFileText(TableFileBytes(false)));
+    for (auto _ : state) benchmark::DoNotOptimize(table::CopyTableText(grid));
+    PerLeg(state);
+}
+BENCHMARK(BM_SaveTableFile)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "table/string_grid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace table {
@@ -110,6 +111,32 @@ void StringGrid::Overwrite(int firstRow, std::span<RowText> rows) {
 
 void StringGrid::DeleteRow(int row) {
     if (row >= 0 && row < RowCount()) rows_.erase(rows_.begin() + row);
+}
+
+void StringGrid::ExchangeRows(int first, int count, std::vector<Cells>& rows) {
+    const size_t begin = static_cast<size_t>(std::clamp(first, 0, RowCount()));
+    const size_t replaced = static_cast<size_t>(std::clamp(count, 0, RowCount() - static_cast<int>(begin)));
+    const size_t given = rows.size();
+
+    // The room both sides need first, while nothing has moved. Both keep it,
+    // so that the exchange back finds it.
+    const size_t newCount = rows_.size() - replaced + given;
+    if (newCount > rows_.capacity()) rows_.reserve(std::max(newCount, 2 * rows_.capacity()));
+    if (replaced > rows.capacity()) rows.reserve(replaced);
+
+    // Only moves from here on.
+    for (Cells& cells : rows) TrimRow(cells);
+    const auto at = [this, begin](size_t i) { return rows_.begin() + static_cast<std::ptrdiff_t>(begin + i); };
+    const auto givenAt = [&rows](size_t i) { return rows.begin() + static_cast<std::ptrdiff_t>(i); };
+    const size_t common = std::min(replaced, given);
+    std::swap_ranges(at(0), at(common), rows.begin());
+    if (given > replaced) {
+        rows_.insert(at(common), std::make_move_iterator(givenAt(common)), std::make_move_iterator(rows.end()));
+        rows.erase(givenAt(common), rows.end());
+    } else {
+        rows.insert(rows.end(), std::make_move_iterator(at(common)), std::make_move_iterator(at(replaced)));
+        rows_.erase(at(common), at(replaced));
+    }
 }
 
 void StringGrid::TrimRow(Cells& cells) noexcept {

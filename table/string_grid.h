@@ -70,6 +70,14 @@ public:
     // Removes one row; the rows below move up with all their cells.
     void DeleteRow(int row);
 
+    // Puts `rows` in place of rows [first, first + count) (as far as the grid
+    // has them), however many they are, and hands the rows it replaced back
+    // in `rows`; the empty cells after a given row's last text are dropped,
+    // as the grid stores rows. ColCount is left as it is. All or nothing:
+    // when memory runs out (std::bad_alloc) the grid and `rows` are as they
+    // were. Exchanging back what an exchange handed out takes no memory.
+    void ExchangeRows(int first, int count, std::vector<Cells>& rows);
+
 private:
     int StoredColumns() const { return colCount_ > kStoredColumns ? colCount_ : kStoredColumns; }
     bool Holds(int col, int row) const {

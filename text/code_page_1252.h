@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Windows code page 1252 and UTF-8, for the texts of DXF and RTF files.
+// Windows code page 1252 and UTF-8, for the texts of DXF, RTF and table files.
 namespace text_encoding {
 
 // The page from 0x80 to 0x9F; the rest is Latin-1 (0x81, 0x8D, 0x8F, 0x90
@@ -58,6 +58,30 @@ inline char32_t NextUtf8(std::string_view s, size_t& i) {
     }
     i += length - 1;
     return c;
+}
+
+// True when the text is well-formed UTF-8: every sequence complete and in its
+// shortest form, no surrogate, nothing past U+10FFFF.
+inline bool IsValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char first = static_cast<unsigned char>(s[i]);
+        if (first < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = (first >> 5) == 6 ? 2 : (first >> 4) == 14 ? 3 : (first >> 3) == 30 ? 4 : 0;
+        if (length == 0 || s.size() - i < static_cast<size_t>(length)) return false;
+        char32_t c = first & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const char32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (c < shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
 }
 
 }  // namespace text_encoding

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
@@ -21,8 +22,11 @@ inline bool WindowLocaleInForceWhenRequired() {
 
 }  // namespace testing_support
 
-// QTEST_MAIN with that guard run once the application exists.
+// QTEST_MAIN with that guard run once the application exists, and the
+// standard folders (the recovery copies, the settings) those of Qt's test
+// mode, away from the user's own.
 #define QUORVEL_WINDOW_TEST_MAIN(TestObject)                                    \
     QTEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP();                          \
                        if (!testing_support::WindowLocaleInForceWhenRequired()) \
-                           return 1;)
+                           return 1;                                            \
+                       QStandardPaths::setTestModeEnabled(true);)
