@@ -735,21 +735,15 @@ void TForm1::ShowView(const table::ViewState& view) {
     UpdateAddButton();
 }
 
-void TForm1::Desfazer1Click() {
-    std::optional<table::ViewState> view;
-    {
-        StringGridModel::Change change(*model_);
-        view = history_.Undo(grid_);
-    }
-    if (view) ShowView(*view);
-    DocumentChanged();
-}
+void TForm1::Desfazer1Click() { StepThroughHistory(&table::UndoHistory::Undo); }
 
-void TForm1::Refazer1Click() {
+void TForm1::Refazer1Click() { StepThroughHistory(&table::UndoHistory::Redo); }
+
+void TForm1::StepThroughHistory(std::optional<table::ViewState> (table::UndoHistory::*step)(table::StringGrid&)) {
     std::optional<table::ViewState> view;
     {
         StringGridModel::Change change(*model_);
-        view = history_.Redo(grid_);
+        view = (history_.*step)(grid_);
     }
     if (view) ShowView(*view);
     DocumentChanged();

@@ -157,6 +157,8 @@ private:
     void RecordChange(const QString& name, const table::ViewState& before);
     table::ViewState CurrentView() const;
     void ShowView(const table::ViewState& view);
+    // Undo or redo, then the view it gives back.
+    void StepThroughHistory(std::optional<table::ViewState> (table::UndoHistory::*step)(table::StringGrid&));
     // After the table or its saved state changed: the caption, the "Editar"
     // menu and the recovery copy follow.
     void DocumentChanged();

@@ -28,8 +28,7 @@ const QString kNotFound =
 const QString kBusy = QStringLiteral(
     "Erro no AutoCAD !!!|Existe um comando ativo no Autocad.\nFinalize o comando e execute esta função novamente.");
 
-using testing_support::PressEnter;
-using testing_support::Type;
+using testing_support::TypeAzimuthLeg;
 
 }  // namespace
 
@@ -49,20 +48,6 @@ private:
 
     void Click(QPushButton* button) { testing_support::ClickAnsweringDialogs(button, dialogs, scaleAnswer); }
 
-    // One azimuth leg through the entry panel with the Enter key, the
-    // neighbour typed over the previous one.
-    void TypeLeg(const QString& azimuth, const QString& distance, const QString& neighbour) {
-        form->edPonto->setFocus();
-        PressEnter();
-        Type(form->Edit2, azimuth);
-        PressEnter();
-        Type(form->Edit1, distance);
-        PressEnter();
-        form->edConfrontante->selectAll();
-        Type(form->edConfrontante, neighbour);
-        PressEnter();
-        PressEnter();  // the focused "Adiciona" presses itself
-    }
 
     QString Copied() {
         form->Button5->click();
@@ -97,9 +82,8 @@ private slots:
 
     void aTypedTraverseIsDrawnInTheCadAndReadBackFromItsPolyline() {
         Control().Call("Register", {"AutoCAD.Application", "24.0s"});
-        form->rgTipoItems->button(1)->click();  // azimuths
-        TypeLeg("90", "30", QStringLiteral("Rua São João"));
-        TypeLeg("0", "60", QStringLiteral("Açude Tomé ★"));
+        TypeAzimuthLeg(*form, "90", "30", QStringLiteral("Rua São João"));
+        TypeAzimuthLeg(*form, "0", "60", QStringLiteral("Açude Tomé ★"));
         QCOMPARE(Copied(), kHeaderLine + QStringLiteral("1\t30.000\t90.0000\t90.0000NE\t30.00000\t0.00000\tRua São João\t\r\n"
                                                         "2\t60.000\t0.0000\t0.0000NE\t30.00000\t60.00000\tAçude Tomé ★\t\r\n"
                                                         "\t\t\t\t\t\t\t\r\n"));
@@ -132,8 +116,7 @@ private slots:
     }
 
     void withoutACadBothButtonsSaySo() {
-        form->rgTipoItems->button(1)->click();
-        TypeLeg("90", "10", QStringLiteral("Rua São João"));
+        TypeAzimuthLeg(*form, "90", "10", QStringLiteral("Rua São João"));
         Click(form->Button3);
         Click(form->Button6);
         QCOMPARE(dialogs, QStringList({kNotFound, kNotFound}));

@@ -31,8 +31,7 @@
 
 namespace {
 
-using testing_support::PressEnter;
-using testing_support::Type;
+using testing_support::TypeAzimuthLeg;
 
 const QString kHeaderLine = QStringLiteral("Ponto\tDistancia\tAzimute\tRumo\tCoord. Este\tCoord. Norte\tConfrontante\t\r\n");
 
@@ -89,19 +88,6 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
-    void TypeAzimuthLeg(const QString& azimuth, const QString& distance, const QString& neighbour) {
-        form->rgTipoItems->button(1)->click();
-        form->edPonto->setFocus();
-        PressEnter();
-        Type(form->Edit2, azimuth);
-        PressEnter();
-        Type(form->Edit1, distance);
-        PressEnter();
-        form->edConfrontante->selectAll();
-        Type(form->edConfrontante, neighbour);
-        PressEnter();
-        PressEnter();
-    }
 
     QString Copied() {
         form->Button5->click();
@@ -148,8 +134,8 @@ private slots:
     }
 
     void savedAndOpenedAgainTheTableIsTheSame() {
-        TypeAzimuthLeg("45", "100", QStringLiteral("Rua São João"));
-        TypeAzimuthLeg("90", "50", QStringLiteral("Açude ★"));
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua São João"));
+        TypeAzimuthLeg(*form, "90", "50", QStringLiteral("Açude ★"));
         const QString typed = Copied();
         QVERIFY(form->windowTitle().endsWith(QStringLiteral(" *")));
         const QString path = PathOf(QStringLiteral("lote12.txt"));
@@ -172,7 +158,7 @@ private slots:
     }
 
     void aFailedSaveSaysWhyAndKeepsTheOldFile() {
-        TypeAzimuthLeg("45", "100", QStringLiteral("Rua A"));
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
         const QString path = PathOf(QStringLiteral("somente_leitura.txt"));
         WriteFile(path, "antigo");
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
@@ -184,7 +170,7 @@ private slots:
     }
 
     void unsavedChangesAreAskedForBeforeTheyGo() {
-        TypeAzimuthLeg("45", "100", QStringLiteral("Rua A"));
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
         const QString question = QStringLiteral("Salvar as alterações em Sem título?");
         QCOMPARE(Answering(QStringLiteral("Cancelar"), [&] { form->close(); }), QStringList{question});
         QVERIFY(form->isVisible());
@@ -204,9 +190,9 @@ private slots:
     }
     void everyOperationIsUndoneAndRedone() {
         QFETCH(QString, operation);
-        TypeAzimuthLeg("45", "100", QStringLiteral("Rua São João"));
-        TypeAzimuthLeg("90", "50", QStringLiteral("Açude ★"));
-        TypeAzimuthLeg("180", "25", QStringLiteral("Lote 7"));
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua São João"));
+        TypeAzimuthLeg(*form, "90", "50", QStringLiteral("Açude ★"));
+        TypeAzimuthLeg(*form, "180", "25", QStringLiteral("Lote 7"));
         // What the user does before the operation, then the click that does it.
         struct Operation {
             std::function<void()> prepare;

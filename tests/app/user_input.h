@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include "app/Unit1.h"
 
 namespace testing_support {
 
@@ -34,6 +39,22 @@ inline void ClickAnsweringDialogs(QPushButton* button, QStringList& dialogs, con
     });
     poll.start(10);
     button->click();
+}
+
+// One azimuth leg through the entry panel with the Enter key, the neighbour
+// typed over the previous one; the focused "Adicionar" presses itself.
+inline void TypeAzimuthLeg(TForm1& form, const QString& azimuth, const QString& distance, const QString& neighbour) {
+    form.rgTipoItems->button(1)->click();
+    form.edPonto->setFocus();
+    PressEnter();
+    Type(form.Edit2, azimuth);
+    PressEnter();
+    Type(form.Edit1, distance);
+    PressEnter();
+    form.edConfrontante->selectAll();
+    Type(form.edConfrontante, neighbour);
+    PressEnter();
+    PressEnter();
 }
 
 }  // namespace testing_support
