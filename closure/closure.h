@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/extended.h"
+#include "table/string_grid.h"
+
+namespace closure {
+
+using geometry::Extended;
+
+// A point of the traverse and the leg that ends at it (azimuth in degrees,
+// distance, neighbour along it); the start has no leg, and its name is empty.
+struct Vertex {
+    std::string name;
+    Extended east = 0, north = 0;
+    Extended azimuth = 0, distance = 0;
+    std::string neighbour;
+};
+
+// How far a traverse misses its start, its perimeter and area, and the
+// traverse adjusted by the compass rule so that it closes.
+struct Closure {
+    int legs = 0;
+    // The computed end minus the start, its length and its direction (degrees).
+    Extended misclosureEast = 0, misclosureNorth = 0, misclosure = 0, misclosureAzimuth = 0;
+    Extended perimeter = 0;
+    // N of "1:N" = floor(perimeter / misclosure); none when the misclosure is
+    // under half a millimetre.
+    std::optional<long long> precision;
+    Extended area = 0;  // m², positive
+    bool clockwise = false;
+    Extended adjustedArea = 0;
+    // The start, then the end of each leg: legs + 1 vertices each.
+    std::vector<Vertex> vertices, adjusted;
+};
+
+// The closure of the legs of a traverse table: the data rows with a distance,
+// in order, their azimuths read from the azimuth column. Everything follows
+// from the distances and azimuths, never from the rounded coordinate cells.
+// A distance that is not a number throws geometry::ConversionError.
+Closure ComputeClosure(const table::StringGrid& grid, Extended startEast = 0, Extended startNorth = 0);
+
+// "7.994,79": thousands dot and decimal comma, rounded half away from zero
+// to `decimals`; a value that rounds to zero has no sign.
+std::string FormatBrazilian(Extended value, int decimals);
+
+// "Perímetro 360,00 m · Área 7.994,79 m² (0,7995 ha) · Fechamento 0,112 m (1:3.202)",
+// "Fechamento exato ao milímetro" for a closure under half a millimetre, and
+// "Sem lados na tabela" without legs.
+std::string StatusLine(const Closure& closure);
+
+// The closure report as plain UTF-8 text: perimeter, area, the misclosure
+// (length, ΔE and ΔN, direction), the precision, the orientation and the area
+// after the adjustment, then the adjusted traverse as a table of aligned
+// columns (vertex, E, N, azimuth, distance, neighbour).
+std::string ReportText(const Closure& closure, Extended startEast, Extended startNorth);
+
+}  // namespace closure

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "closure/closure.h"
+#include "tests/closure/closure_fixtures.h"
+
+namespace closure {
+namespace {
+
+using testing_support::TableOf;
+using testing_support::WorkedTable;
+
+TEST(FormatBrazilian, Cases) {
+    struct Case {
+        Extended value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7994.794284L, 2, "7.994,79"},
+        {0.79947943L, 4, "0,7995"},
+        {2.675L, 2, "2,68"},  // half away from zero, on the decimal form
+        {-2.675L, 2, "-2,68"},
+        {0.125L, 2, "0,13"},
+        {999.995L, 2, "1.000,00"},  // the carry reaches a new group
+        {1234567.891L, 3, "1.234.567,891"},
+        {-1234567, 0, "-1.234.567"},
+        {999, 0, "999"},
+        {1000, 0, "1.000"},
+        {100000, 0, "100.000"},
+        {-0.02L, 2, "-0,02"},
+        {-0.004L, 2, "0,00"},  // rounds to zero: no sign
+        {-0.0001L, 2, "0,00"},
+        {-0.0L, 3, "0,000"},
+        {0, 2, "0,00"},
+        {3202, 0, "3.202"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatBrazilian(c.value, c.decimals), c.text) << c.text;
+    }
+}
+
+TEST(StatusLine, Texts) {
+    EXPECT_EQ(StatusLine(ComputeClosure(WorkedTable())),
+              "Perímetro 360,00 m · Área 7.994,79 m² (0,7995 ha) · Fechamento 0,112 m (1:3.202)");
+    EXPECT_EQ(StatusLine(ComputeClosure(TableOf({{"90", "100"}, {"180", "100"}, {"270", "100"}, {"0", "100"}}))),
+              "Perímetro 400,00 m · Área 10.000,00 m² (1,0000 ha) · Fechamento exato ao milímetro");
+    EXPECT_EQ(StatusLine(ComputeClosure(table::NewTraverseTable())), "Sem lados na tabela");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(ReportText, WorkedTraverse) {
+    const std::vector<std::string> lines = Lines(ReportText(ComputeClosure(WorkedTable()), 0, 0));
+    const std::vector<std::string> expected = {
+        "Início: E 0,000 m, N 0,000 m",
+        "Lados: 4",
+        "Perímetro: 360,00 m",
+        "Área: 7.994,79 m² (0,7995 ha)",
+        "Erro de fechamento linear: 0,1124 m",
+        "ΔE: -0,0207 m",
+        "ΔN: 0,1105 m",
+        "Direção do erro: 349°22'37\"",
+        "Precisão: 1:3.202",
+        "Orientação: horário",
+        "Área após o ajuste: 7.999,46 m² (0,7999 ha)",
+        "",
+        "Coordenadas ajustadas (compensação proporcional às distâncias)",
+        "Vértice    E (m)    N (m)     Azimute  Distância (m)  Confrontante",
+        "1         71,336   70,055   45°31'08\"         99,983  Vizinho 1",
+        "2        127,568   13,123  135°21'16\"         80,021  Vizinho 2",
+        "3         56,108  -56,926  225°34'16\"        100,067  Vizinho 3",
+        "4          0,000    0,000  315°24'54\"         79,929  Vizinho 4",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ReportText, ExactClosureAndNoLegs) {
+    const std::string square =
+        ReportText(ComputeClosure(TableOf({{"0", "10"}, {"270", "10"}, {"180", "10"}, {"90", "10"}}), 10, 20), 10, 20);
+    EXPECT_NE(square.find("\nPrecisão: fechamento exato ao milímetro\n"), std::string::npos) << square;
+    EXPECT_NE(square.find("\nOrientação: anti-horário\n"), std::string::npos) << square;
+    EXPECT_NE(square.find("\nDireção do erro: —\n"), std::string::npos) << square;
+    EXPECT_NE(square.find("\n4        10,000  20,000   90°00'00\"         10,000  Vizinho 4\n"), std::string::npos) << square;
+    EXPECT_EQ(ReportText(ComputeClosure(table::NewTraverseTable()), 0, 0), "Sem lados na tabela\n");
+}
+
+}  // namespace
+}  // namespace closure
