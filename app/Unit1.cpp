@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
@@ -46,7 +47,9 @@
 #include "cad/drawing.h"
 #include "cad/file_save.h"
 #include "cad/polyline_import.h"
+#include "closure/closure.h"
 #include "geometry/directions.h"
+#include "geometry/number_text.h"
 #include "table/table_file.h"
 #include "table/text_exchange.h"
 
@@ -244,7 +247,14 @@ TForm1::TForm1(cad::CadLink& link, QWidget* parent)
     layout->addWidget(GroupBox1);
     layout->addWidget(sg1, 1);
     setCentralWidget(client);
-    resize(kGroupBoxWidth + kGridWidth, kClientHeight + menuBar()->sizeHint().height());
+    // The status line sits below the client area, which keeps its size.
+    lbFechamento = new QLabel(this);
+    lbFechamento->setObjectName(QStringLiteral("lbFechamento"));
+    statusBar()->addWidget(lbFechamento, 1);
+    statusBar()->setSizeGripEnabled(false);
+    UpdateClosure();
+    resize(kGroupBoxWidth + kGridWidth,
+           kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
@@ -750,6 +760,7 @@ void TForm1::StepThroughHistory(std::optional<table::ViewState> (table::UndoHist
 }
 
 void TForm1::DocumentChanged() {
+    UpdateClosure();
     UpdateCaption();
     UpdateEditActions();
     recoveryTimer_->start();
@@ -765,6 +776,14 @@ void TForm1::UpdateCaption() {
     if (!filePath_.isEmpty()) caption += QStringLiteral(" - ") + DocumentName();
     if (history_.Modified()) caption += QStringLiteral(" *");
     setWindowTitle(caption);
+}
+
+void TForm1::UpdateClosure() {
+    try {
+        lbFechamento->setText(TextOf(closure::StatusLine(closure::ComputeClosure(grid_))));
+    } catch (const geometry::ConversionError&) {  // a cell the table itself cannot compute either
+        lbFechamento->setText(QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
+    }
 }
 
 void TForm1::UpdateEditActions() {

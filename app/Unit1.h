@@ -66,6 +66,7 @@ public:
     QLabel* Label4;
     QLineEdit* edConfrontante;
     QLabel* Label5;
+    QLabel* lbFechamento;  // the status line: perimeter, area, closure
     QLineEdit* edPonto;
     QPushButton* Button7;
     QPushButton* btnApaga;
@@ -163,6 +164,7 @@ private:
     // menu and the recovery copy follow.
     void DocumentChanged();
     void UpdateCaption();
+    void UpdateClosure();
     void UpdateEditActions();
     void UpdateRecentFiles();
     void RememberRecentFile(const QString& path);

@@ -17,7 +17,7 @@ set(rules
     "closure/: text/ geometry/ table/ closure/"
     "cli/: text/ geometry/ table/ closure/ cli/"
     "cad/: text/ geometry/ table/ cad/"
-    "app/: text/ geometry/ table/ cad/ app/"
+    "app/: text/ geometry/ table/ closure/ cad/ app/"
     "app/rtf_reader.: text/ app/rtf_reader.h"
     "app/file_version.: text/ app/file_version.h app/version_record.h"
 )

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -236,6 +237,26 @@ private slots:
         form->Refazer1->trigger();
         QCOMPARE(State(), after);
         QVERIFY(!form->Refazer1->isEnabled());
+    }
+
+    // The status line under the window follows every change of the table.
+    void theStatusLineFollowsTheTable() {
+        QCOMPARE(form->lbFechamento->text(), QStringLiteral("Sem lados na tabela"));
+        TypeAzimuthLeg(*form, "45.3015", "100", QStringLiteral("A"));
+        TypeAzimuthLeg(*form, "135.2040", "80", QStringLiteral("B"));
+        TypeAzimuthLeg(*form, "225.3510", "100.05", QStringLiteral("C"));
+        TypeAzimuthLeg(*form, "315.2530", "79.95", QStringLiteral("D"));
+        const QString closed = QStringLiteral("Perímetro 360,00 m · Área 7.994,79 m² (0,7995 ha) · Fechamento 0,112 m (1:3.202)");
+        QCOMPARE(form->lbFechamento->text(), closed);
+        form->Desfazer1->trigger();
+        QVERIFY(form->lbFechamento->text() != closed);
+        form->Refazer1->trigger();
+        QCOMPARE(form->lbFechamento->text(), closed);
+
+        QGuiApplication::clipboard()->setText(kHeaderLine + QStringLiteral("A\t10\t90\r\nB\tdez\t0\r\n"));
+        form->Button1->click();
+        QCOMPARE(form->lbFechamento->text(),
+                 QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
     }
 
     // The program killed with unsaved changes leaves its copy; the next start
