@@ -780,7 +780,8 @@ void TForm1::UpdateCaption() {
 
 void TForm1::UpdateClosure() {
     try {
-        lbFechamento->setText(TextOf(closure::StatusLine(closure::ComputeClosure(grid_))));
+        lbFechamento->setText(
+            TextOf(closure::StatusLine(closure::ComputeClosure(grid_, 0, 0, closure::Detail::Summary))));
     } catch (const geometry::ConversionError&) {  // a cell the table itself cannot compute either
         lbFechamento->setText(QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
     }

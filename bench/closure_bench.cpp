@@ -40,6 +40,17 @@ void BM_ClosureAndStatusLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosureAndStatusLine)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
+// What the window computes: the summary alone.
+void BM_SummaryStatusLine(benchmark::State& state) {
+    const table::StringGrid grid = TableOfLegs();
+    for (auto _ : state) {
+        const std::string line =
+            closure::StatusLine(closure::ComputeClosure(grid, 0, 0, closure::Detail::Summary));
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_SummaryStatusLine)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -19,16 +19,18 @@ constexpr Extended kExactClosure = 0.0005L;
 // The end of each leg of the table, chained from the start, with the
 // misclosure and the perimeter summed on the way. The sums are taken relative
 // to the start, which large start coordinates would blur.
-void AddLegEnds(const table::StringGrid& grid, Closure& closure) {
+void AddLegEnds(const table::StringGrid& grid, Detail detail, Closure& closure) {
     const Extended startEast = closure.vertices.front().east, startNorth = closure.vertices.front().north;
     for (int row = 1; row < grid.RowCount(); ++row) {
         const std::string& distanceText = grid.Cell(table::kDistance, row);
         if (distanceText.empty()) continue;  // the entry row, and gaps
         Vertex end;
-        end.name = grid.Cell(table::kPoint, row);
         end.distance = geometry::ParseNumber(distanceText);
         end.azimuth = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row));
-        end.neighbour = grid.Cell(table::kNeighbour, row);
+        if (detail == Detail::Full) {
+            end.name = grid.Cell(table::kPoint, row);
+            end.neighbour = grid.Cell(table::kNeighbour, row);
+        }
         const geometry::SineCosine direction = geometry::SinCos(end.azimuth * geometry::kPi / 180);
         closure.misclosureEast += end.distance * direction.sine;
         closure.misclosureNorth += end.distance * direction.cosine;
@@ -89,14 +91,14 @@ std::vector<Vertex> AdjustedVertices(const std::vector<Vertex>& vertices, const 
 
 }  // namespace
 
-Closure ComputeClosure(const table::StringGrid& grid, Extended startEast, Extended startNorth) {
+Closure ComputeClosure(const table::StringGrid& grid, Extended startEast, Extended startNorth, Detail detail) {
     Closure closure;
     closure.vertices.reserve(static_cast<size_t>(grid.RowCount()));
     Vertex start;
     start.east = startEast;
     start.north = startNorth;
     closure.vertices.push_back(std::move(start));
-    AddLegEnds(grid, closure);
+    AddLegEnds(grid, detail, closure);
     closure.misclosure = std::hypot(closure.misclosureEast, closure.misclosureNorth);
     closure.misclosureAzimuth = geometry::AzimuthBetween(0, 0, closure.misclosureNorth, closure.misclosureEast);
     if (closure.misclosure >= kExactClosure) {
@@ -106,6 +108,7 @@ Closure ComputeClosure(const table::StringGrid& grid, Extended startEast, Extend
     const Extended twiceArea = TwiceSignedArea(Ring(closure.vertices));
     closure.area = std::fabs(twiceArea) / 2;
     closure.clockwise = twiceArea < 0;
+    if (detail == Detail::Summary) return closure;
 
     closure.adjusted = AdjustedVertices(closure.vertices, closure);
     closure.adjustedArea = std::fabs(TwiceSignedArea(Ring(closure.adjusted))) / 2;

@@ -37,11 +37,17 @@ struct Closure {
     std::vector<Vertex> vertices, adjusted;
 };
 
+// How much a closure holds: everything, or only what the status line shows
+// (misclosure, perimeter, precision, area and orientation; the vertices
+// without names and neighbours, no adjustment), which is quicker.
+enum class Detail { Full, Summary };
+
 // The closure of the legs of a traverse table: the data rows with a distance,
 // in order, their azimuths read from the azimuth column. Everything follows
 // from the distances and azimuths, never from the rounded coordinate cells.
 // A distance that is not a number throws geometry::ConversionError.
-Closure ComputeClosure(const table::StringGrid& grid, Extended startEast = 0, Extended startNorth = 0);
+Closure ComputeClosure(const table::StringGrid& grid, Extended startEast = 0, Extended startNorth = 0,
+                       Detail detail = Detail::Full);
 
 // "7.994,79": thousands dot and decimal comma, rounded half away from zero
 // to `decimals`; a value that rounds to zero has no sign.

@@ -86,6 +86,18 @@ TEST_P(HandFigures, ComputeTheKnownFigures) {
     EXPECT_TRUE(Near(c.adjustedArea, f.adjustedArea, 1e-9L));
 }
 
+// The summary the status line takes has the same figures, and no adjustment.
+TEST_P(HandFigures, TheSummaryHasTheSameFigures) {
+    const HandFigure& f = GetParam();
+    const Closure full = ComputeClosure(TableOf(f.legs));
+    const Closure summary = ComputeClosure(TableOf(f.legs), 0, 0, Detail::Summary);
+    EXPECT_EQ(StatusLine(summary), StatusLine(full));
+    EXPECT_EQ(summary.misclosure, full.misclosure);
+    EXPECT_EQ(summary.area, full.area);
+    EXPECT_EQ(summary.clockwise, full.clockwise);
+    EXPECT_TRUE(summary.adjusted.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ComputeClosure, HandFigures,
     ::testing::Values(
