@@ -894,8 +894,8 @@ bool TForm1::SaveFile(const QString& path) {
     filePath_ = path;
     recovery_->Remove();
     RememberRecentFile(path);
-    DocumentChanged();
     recoveryTimer_->stop();
+    UpdateCaption();  // the table itself did not change
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/large_drawing.h"
+#include "bench/legs.h"
 #include "cad/builtin/drawing_model.h"
 #include "cad/builtin/dxf.h"
 #include "cad/cad_link.h"
@@ -77,24 +78,10 @@ struct BuiltInCad {
     }
 };
 
-table::StringGrid TableOfLegs(int legs) {
-    table::StringGrid grid = table::NewTraverseTable();
-    for (int i = 0; i < legs; ++i) {
-        table::EntryPanel panel;
-        panel.angleMode = table::AngleMode::Azimuth;
-        panel.pointName = "P" + std::to_string(i + 1);
-        panel.angle = std::to_string((i * 37) % 360) + ".2515";
-        panel.distance = std::to_string(10 + i % 90) + ".375";
-        panel.neighbour = "Lote " + std::to_string(i % 50);
-        table::AddLeg(grid, panel);
-    }
-    return grid;
-}
-
 void BM_DrawTraverse5000Legs(benchmark::State& state) {
     constexpr int kLegs = 5'000;
     BuiltInCad cad;
-    const table::StringGrid grid = TableOfLegs(kLegs);
+    const table::StringGrid grid = bench::TableOfLegs(kLegs);
     long callsPerRun = 0;
     for (auto _ : state) {
         state.PauseTiming();

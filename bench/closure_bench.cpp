@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/legs.h"
 #include "closure/closure.h"
 #include "table/traverse.h"
 
@@ -13,26 +14,12 @@ namespace {
 
 constexpr int kLegs = 100'000;
 
-table::StringGrid TableOfLegs() {
-    table::StringGrid grid = table::NewTraverseTable();
-    for (int i = 0; i < kLegs; ++i) {
-        table::EntryPanel panel;
-        panel.angleMode = table::AngleMode::Azimuth;
-        panel.pointName = std::to_string(i + 1);
-        panel.angle = std::to_string((i * 37) % 360) + ".2515";
-        panel.distance = std::to_string(10 + i % 90) + ".375";
-        panel.neighbour = "Lote " + std::to_string(i % 50);
-        table::AddLeg(grid, panel);
-    }
-    return grid;
-}
-
 // Run to run this machine's timings vary by half; the fastest of the
 // repetitions is the steadiest figure.
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void BM_ClosureAndStatusLine(benchmark::State& state) {
-    const table::StringGrid grid = TableOfLegs();
+    const table::StringGrid grid = bench::TableOfLegs(kLegs);
     for (auto _ : state) {
         const std::string line = closure::StatusLine(closure::ComputeClosure(grid));
         benchmark::DoNotOptimize(line.data());
@@ -42,7 +29,7 @@ BENCHMARK(BM_ClosureAndStatusLine)->Unit(benchmark::kMillisecond)->ComputeStatis
 
 // What the window computes: the summary alone.
 void BM_SummaryStatusLine(benchmark::State& state) {
-    const table::StringGrid grid = TableOfLegs();
+    const table::StringGrid grid = bench::TableOfLegs(kLegs);
     for (auto _ : state) {
         const std::string line =
             closure::StatusLine(closure::ComputeClosure(grid, 0, 0, closure::Detail::Summary));

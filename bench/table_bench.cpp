@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/legs.h"
 #include "geometry/directions.h"
 #include "geometry/field_format.h"
 #include "geometry/number_text.h"
@@ -26,22 +27,6 @@ namespace {
 
 constexpr int kLegs = 100'000;
 
-table::EntryPanel LegPanel(int i) {
-    table::EntryPanel panel;
-    panel.angleMode = table::AngleMode::Azimuth;
-    panel.pointName = std::to_string(i + 1);
-    panel.angle = std::to_string((i * 37) % 360) + ".2515";
-    panel.distance = std::to_string(10 + i % 90) + ".375";
-    panel.neighbour = "Lote " + std::to_string(i % 50);
-    return panel;
-}
-
-table::StringGrid TableOfLegs(int first = 0) {
-    table::StringGrid grid = table::NewTraverseTable();
-    for (int i = first; i < first + kLegs; ++i) table::AddLeg(grid, LegPanel(i));
-    return grid;
-}
-
 // Run to run this machine's timings vary by half; the fastest of the
 // repetitions is the steadiest figure.
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -53,7 +38,7 @@ void PerLeg(benchmark::State& state) {
 
 void BM_AddLegs(benchmark::State& state) {
     for (auto _ : state) {
-        table::StringGrid grid = TableOfLegs();
+        table::StringGrid grid = bench::TableOfLegs(kLegs);
         benchmark::DoNotOptimize(grid.RowCount());
     }
     PerLeg(state);
@@ -61,21 +46,21 @@ void BM_AddLegs(benchmark::State& state) {
 BENCHMARK(BM_AddLegs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_RecalculateTable(benchmark::State& state) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     for (auto _ : state) table::RecalculateTable(grid);
     PerLeg(state);
 }
 BENCHMARK(BM_RecalculateTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_CopyTableText(benchmark::State& state) {
-    const table::StringGrid grid = TableOfLegs();
+    const table::StringGrid grid = bench::TableOfLegs(kLegs);
     for (auto _ : state) benchmark::DoNotOptimize(table::CopyTableText(grid));
     PerLeg(state);
 }
 BENCHMARK(BM_CopyTableText)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PasteTableText(benchmark::State& state) {
-    const std::string text = table::CopyTableText(TableOfLegs());
+    const std::string text = table::CopyTableText(bench::TableOfLegs(kLegs));
     for (auto _ : state) {
         table::StringGrid grid = table::NewTraverseTable();
         table::PasteTableText(grid, text);
@@ -115,7 +100,7 @@ BENCHMARK(BM_PasteWideText)->Unit(benchmark::kMillisecond)->ComputeStatistics("m
 // The conversions RecalculateTable makes for one leg, on the texts of the same
 // table's rows, so that both see the same values.
 void BM_ConversionsPerLeg(benchmark::State& state) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     table::RecalculateTable(grid);
     using table::Column;
     constexpr geometry::Alignment kUnfilled = geometry::Alignment::Unfilled;
@@ -140,7 +125,7 @@ BENCHMARK(BM_ConversionsPerLeg)->Unit(benchmark::kMillisecond)->ComputeStatistic
 
 // The sine and cosine of one leg's azimuth, which the conversions leave out.
 void BM_SineAndCosinePerLeg(benchmark::State& state) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     std::vector<geometry::Extended> azimuths;
     for (int row = 1; row < grid.RowCount() - 1; ++row) azimuths.push_back(geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row)));
     for (auto _ : state) {
@@ -157,7 +142,7 @@ BENCHMARK(BM_SineAndCosinePerLeg)->Unit(benchmark::kMillisecond)->ComputeStatist
 void BM_MemoryPerCell(benchmark::State& state) {
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
-        table::StringGrid grid = TableOfLegs();
+        table::StringGrid grid = bench::TableOfLegs(kLegs);
         const size_t heap = mallinfo2().uordblks - before;
         size_t textBytes = 0;
         for (int row = 0; row < grid.RowCount(); ++row) {
@@ -196,7 +181,7 @@ void UndoAndRedo(benchmark::State& state, table::UndoHistory& history, table::St
 // Every row rewritten: the step holds the old rows, undo and redo copy a
 // table's worth of rows into the grid.
 void BM_UndoRedoRecalculation(benchmark::State& state) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     table::UndoHistory history(grid);
     table::RecalculateTable(grid);
     history.Record(grid, "Recalcular", {}, {});
@@ -206,9 +191,9 @@ BENCHMARK(BM_UndoRedoRecalculation)->Unit(benchmark::kMillisecond)->ComputeStati
 
 // Another table of as many legs pasted over the whole table.
 void BM_UndoRedoPaste(benchmark::State& state) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     table::UndoHistory history(grid);
-    table::PasteTableText(grid, table::CopyTableText(TableOfLegs(1)));
+    table::PasteTableText(grid, table::CopyTableText(bench::TableOfLegs(kLegs, 1)));
     history.Record(grid, "Colar Tabela", {}, {});
     UndoAndRedo(state, history, grid);
 }
@@ -217,11 +202,11 @@ BENCHMARK(BM_UndoRedoPaste)->Unit(benchmark::kMillisecond)->ComputeStatistics("m
 // Recording a leg added to the table: a scan of its rows for the one that
 // changed; step_bytes is what that step holds.
 void BM_RecordAddedLeg(benchmark::State& state) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     table::UndoHistory history(grid);
     for (auto _ : state) {
         state.PauseTiming();
-        table::AddLeg(grid, LegPanel(kLegs));
+        table::AddLeg(grid, bench::LegPanel(kLegs));
         state.ResumeTiming();
         history.Record(grid, "Adicionar", {}, {});
         state.PauseTiming();
@@ -235,7 +220,7 @@ BENCHMARK(BM_RecordAddedLeg)->Unit(benchmark::kMillisecond)->ComputeStatistics("
 // The file of the 100,000-leg table, its neighbours with accents: in UTF-8
 // (argument 0) or in code page 1252 (1).
 std::string TableFileBytes(bool codePage1252) {
-    table::StringGrid grid = TableOfLegs();
+    table::StringGrid grid = bench::TableOfLegs(kLegs);
     for (int row = 1; row < grid.RowCount() - 1; ++row) {
         grid.SetCell(table::kNeighbour, row, "Açude São João " + std::to_string(row));
     }

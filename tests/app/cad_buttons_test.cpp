@@ -12,6 +12,7 @@
 #include "app/program_font.h"
 #include "cad/builtin/drawing_model.h"
 #include "table/text_exchange.h"
+#include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 
@@ -39,8 +40,7 @@ class CadButtonsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
     QStringList dialogs;  // "title|text" of each message box, and "scale" for each scale dialog answered
     QString scaleAnswer;
 
@@ -57,17 +57,11 @@ private slots:
     void initTestCase() { UseProgramFont(); }
 
     void init() {
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.Open()));
         dialogs.clear();
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void withoutACadBothButtonsSayHowItIs() {
         PasteTable(kHeaderLine + QStringLiteral("1\t10\t0\t\t0\t10\t\t\r\n") + QStringLiteral("\t\t\t\t\t\t\t\r\n"));
@@ -89,7 +83,7 @@ private slots:
         app->picker = &picks;
         app->drawings.push_back(cad::builtin::NewDrawing("Desenho1.dwg"));
         app->active = app->drawings.back();
-        link->LocalObjects().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app));
+        form.Link().LocalObjects().Register(cad::kBuiltInDrawingProgId, cad::builtin::AutomationObject(app));
 
         PasteTable(kHeaderLine + QStringLiteral("A\t50\t36.5212\t\t30\t40\tRua A\t\r\nB\t60\t0\t\t30\t100\tRua B\t\r\n") +
                    QStringLiteral("\t\t\t\t\t\t\t\r\n"));

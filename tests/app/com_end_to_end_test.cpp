@@ -15,6 +15,7 @@
 #include "app/Unit1.h"
 #include "app/program_font.h"
 #include "cad/polyline_import.h"
+#include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 #include "tests/cad/com/server_process.h"
@@ -38,8 +39,7 @@ class ComEndToEndTest : public QObject {
 private:
     std::unique_ptr<cad::AutomationApartment> apartment;
     std::unique_ptr<cad::testing_support::ServerProcess> server;
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
     QStringList dialogs;  // "title|text" of each message box, "scale title|label|proposed" of each scale dialog
     QString scaleAnswer;
 
@@ -68,17 +68,11 @@ private slots:
 
     void init() {
         Control().Call("Reset");
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.Open()));
         dialogs.clear();
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();  // the server's objects are let go before the next test
-    }
+    void cleanup() { form.Close(); }  // the server's objects are let go before the next test
 
     void aTypedTraverseIsDrawnInTheCadAndReadBackFromItsPolyline() {
         Control().Call("Register", {"AutoCAD.Application", "24.0s"});

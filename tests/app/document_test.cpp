@@ -27,6 +27,7 @@
 #include "app/program_font.h"
 #include "app/recovery_copy.h"
 #include "table/text_exchange.h"
+#include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 
@@ -76,19 +77,11 @@ class DocumentTest : public QObject {
 
 private:
     QTemporaryDir folder;
-    std::unique_ptr<cad::CadLink> link;
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
 
     QString PathOf(const QString& name) const { return folder.filePath(name); }
 
-    void StartProgram() {
-        form.reset();
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
+    void StartProgram() { QVERIFY(QTest::qWaitForWindowActive(form.Open())); }
 
     QString Copied() {
         form->Button5->click();
@@ -129,10 +122,7 @@ private slots:
 
     void init() { StartProgram(); }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void savedAndOpenedAgainTheTableIsTheSame() {
         TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua São João"));

@@ -23,14 +23,14 @@
 #include "app/program_font.h"
 #include "cad/builtin/dxf.h"
 #include "table/text_exchange.h"
+#include "tests/app/program_window.h"
 #include "tests/app/window_test_main.h"
 
 class DrawingWorkflowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
     QTemporaryDir folder;
 
     // Runs `step` every few milliseconds while `action` runs (it may wait in
@@ -60,23 +60,17 @@ private slots:
     }
 
     void init() {
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.Open()));
         QTest::mouseClick(form->rgTipoItems->button(1), Qt::LeftButton, {}, QPoint(7, 8));
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void drawSaveOpenAndPick() {
         form->NovoDesenho1->trigger();
         DrawingWindow* drawing = form->Drawing();
         QVERIFY(drawing != nullptr);
-        QVERIFY(link->LocalObjects().Find(cad::kBuiltInDrawingProgId) != nullptr);
+        QVERIFY(form.Link().LocalObjects().Find(cad::kBuiltInDrawingProgId) != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(drawing));
 
         AddLeg("0", "10", "Rua São João");
@@ -175,7 +169,7 @@ private slots:
                   }
               });
         QTRY_VERIFY(form->Drawing() == nullptr);
-        QCOMPARE(link->LocalObjects().Find(cad::kBuiltInDrawingProgId), nullptr);
+        QCOMPARE(form.Link().LocalObjects().Find(cad::kBuiltInDrawingProgId), nullptr);
     }
 
     // A client's drawing holds what the built-in drawing shows or skips but

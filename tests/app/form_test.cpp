@@ -20,6 +20,7 @@
 #include "app/file_version.h"
 #include "app/program_font.h"
 #include "app/uLog.h"
+#include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 
@@ -39,8 +40,7 @@ class FormTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
 
     void ClickRow(int gridRow) {
         const QModelIndex index = form->sg1->model()->index(gridRow - 1, 0);
@@ -84,16 +84,10 @@ private slots:
     void initTestCase() { UseProgramFont(); }
 
     void init() {
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.Open()));
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void firstDisplay() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Restituição de Quorvel V.10.2.0.255"));

@@ -17,6 +17,7 @@
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
+#include "tests/app/program_window.h"
 #include "tests/app/window_test_main.h"
 #include "tests/table/failing_allocator.h"
 
@@ -42,8 +43,7 @@ class OutOfMemoryTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
 
     void Paste(const QString& text) {
         QGuiApplication::clipboard()->setText(text);
@@ -93,16 +93,10 @@ private slots:
     void initTestCase() { UseProgramFont(); }
 
     void init() {
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.Open()));
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void aPasteThatRunsOutChangesNothing_data() {
         QTest::addColumn<int>("failing");

@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
+#include "tests/app/program_window.h"
 #include "tests/app/window_test_main.h"
 
 namespace {
@@ -46,23 +47,16 @@ class QuadrantBoxTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
 
 private slots:
     void initTestCase() { UseProgramFont(); }
 
     void init() {
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.Open()));
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void theTextShowsFromItsStart_data() {
         QTest::addColumn<PickedBy>("by");

@@ -17,6 +17,7 @@
 #include "app/drawing_window.h"
 #include "app/program_font.h"
 #include "cad/builtin/dxf.h"
+#include "tests/app/program_window.h"
 #include "tests/app/window_test_main.h"
 
 namespace {
@@ -45,8 +46,7 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<cad::CadLink> link;  // a fresh one for each test, outliving its window
-    std::unique_ptr<TForm1> form;
+    testing_support::ProgramWindow form;
     QTemporaryDir folder;
     QStringList questions;  // the texts of the boxes answered
 
@@ -92,16 +92,10 @@ private slots:
 
     void init() {
         questions.clear();
-        link = std::make_unique<cad::CadLink>();
-        form = std::make_unique<TForm1>(*link);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.Open()));
     }
 
-    void cleanup() {
-        form.reset();
-        link.reset();
-    }
+    void cleanup() { form.Close(); }
 
     void closingTheMainWindowEndsTheProgram_data() {
         QTest::addColumn<CloseBy>("how");
@@ -145,7 +139,7 @@ private slots:
         QCOMPARE(questions.size(), changed ? 1 : 0);
         QVERIFY(!AnyWindowShown());
         QCOMPARE(form->Drawing(), nullptr);  // closed and gone
-        QCOMPARE(link->LocalObjects().Find(cad::kBuiltInDrawingProgId), nullptr);
+        QCOMPARE(form.Link().LocalObjects().Find(cad::kBuiltInDrawingProgId), nullptr);
         const size_t saved = answer == QMessageBox::Save ? 2 : 1;
         QCOMPARE(cad::builtin::OpenDxf(path).drawing->entities.size(), saved);
     }
