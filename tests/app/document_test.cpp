@@ -229,6 +229,20 @@ private slots:
         QVERIFY(!form->Refazer1->isEnabled());
     }
 
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo from the keyboard.
+    void theKeysUndoAndRedo() {
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
+        const QString typed = Copied();
+        form->sg1->setFocus();
+        QTest::keyClick(form->sg1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Copied(), kHeaderLine + QStringLiteral("\t\t\t\t\t\t\t\r\n"));
+        QTest::keyClick(form->sg1, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Copied(), typed);
+        QTest::keyClick(form->sg1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form->sg1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Copied(), typed);
+    }
+
     // The status line under the window follows every change of the table.
     void theStatusLineFollowsTheTable() {
         QCOMPARE(form->lbFechamento->text(), QStringLiteral("Sem lados na tabela"));
