@@ -58,10 +58,8 @@ std::string FormatBrazilian(Extended value, int decimals);
 // "Sem lados na tabela" without legs.
 std::string StatusLine(const Closure& closure);
 
-// The closure report as plain UTF-8 text: perimeter, area, the misclosure
-// (length, ΔE and ΔN, direction), the precision, the orientation and the area
-// after the adjustment, then the adjusted traverse as a table of aligned
-// columns (vertex, E, N, azimuth, distance, neighbour).
-std::string ReportText(const Closure& closure, Extended startEast, Extended startNorth);
+// 349°22'37" for 349.37685: degrees, minutes and seconds rounded to the
+// whole second with carry; a trace short of a whole turn is 0°00'00".
+std::string AzimuthText(Extended degrees);
 
 }  // namespace closure

@@ -1,8 +1,7 @@
-#include <algorithm>
-#include <array>
-#include <string_view>
+#include "closure/report.h"
 
-#include "closure/closure.h"
+#include <algorithm>
+
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
 
@@ -11,6 +10,7 @@ namespace closure {
 namespace {
 
 constexpr Extended kSquareMetresPerHectare = 10'000;
+constexpr Extended kPercent = 100;
 
 std::string Metres(Extended value, int decimals) { return FormatBrazilian(value, decimals) + " m"; }
 
@@ -22,55 +22,79 @@ std::string PrecisionText(long long precision) {
     return "1:" + FormatBrazilian(static_cast<Extended>(precision), 0);
 }
 
-// 349°22'37" from the DMS text 349.2237; an azimuth a trace short of a whole
-// turn, which rounds to 360°00'00", is north.
-std::string DegreesMinutesSeconds(Extended degrees) {
+std::string Verdict(bool within) { return within ? "dentro da tolerância" : "fora da tolerância"; }
+
+bool WithinLinear(const Closure& closure, Extended limit) { return closure.misclosure <= limit; }
+
+// An exact closure (no 1:N) meets any precision.
+bool WithinPrecision(const Closure& closure, long long limit) {
+    return !closure.precision || *closure.precision >= limit;
+}
+
+// The traverse one row per leg end: vertex, E, N, azimuth, distance, neighbour.
+report::Table TraverseTable(const std::vector<Vertex>& vertices) {
+    using report::Align;
+    report::Table table{.columns = {{"Vértice", Align::Left},
+                                    {"E (m)", Align::Right},
+                                    {"N (m)", Align::Right},
+                                    {"Azimute", Align::Right},
+                                    {"Distância (m)", Align::Right},
+                                    {"Confrontante", Align::Left}}};
+    table.rows.reserve(vertices.size());
+    for (size_t i = 1; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        table.rows.push_back({v.name, FormatBrazilian(v.east, 3), FormatBrazilian(v.north, 3),
+                              AzimuthText(v.azimuth), FormatBrazilian(v.distance, 3), v.neighbour});
+    }
+    return table;
+}
+
+void AddDeclaredArea(std::vector<report::Block>& blocks, const Closure& closure, Extended declared) {
+    blocks.push_back(report::Paragraph{"Área declarada: " + AreaText(declared)});
+    const Extended difference = closure.area - declared;
+    std::string text = "Diferença de área: " + FormatBrazilian(difference, 2) + " m²";
+    if (declared != 0) text += " (" + FormatBrazilian(difference / declared * kPercent, 2) + "%)";
+    blocks.push_back(report::Paragraph{text});
+}
+
+void AddMisclosure(std::vector<report::Block>& blocks, const Closure& closure) {
+    using report::Paragraph;
+    blocks.push_back(Paragraph{"Erro de fechamento linear: " + Metres(closure.misclosure, 4)});
+    blocks.push_back(Paragraph{"ΔE: " + Metres(closure.misclosureEast, 4)});
+    blocks.push_back(Paragraph{"ΔN: " + Metres(closure.misclosureNorth, 4)});
+    // A misclosure under half a millimetre has no direction worth showing.
+    if (closure.precision) {
+        blocks.push_back(Paragraph{"Direção do erro: " + AzimuthText(closure.misclosureAzimuth)});
+        blocks.push_back(Paragraph{"Precisão: " + PrecisionText(*closure.precision)});
+    } else {
+        blocks.push_back(Paragraph{"Direção do erro: —"});
+        blocks.push_back(Paragraph{"Precisão: fechamento exato ao milímetro"});
+    }
+}
+
+void AddTolerances(std::vector<report::Block>& blocks, const Closure& closure, const ReportOptions& options) {
+    using report::Paragraph;
+    if (options.linearTolerance) {
+        blocks.push_back(Paragraph{"Tolerância linear: " + Metres(*options.linearTolerance, 4) + " — " +
+                                   Verdict(WithinLinear(closure, *options.linearTolerance))});
+    }
+    if (options.precisionTolerance) {
+        blocks.push_back(Paragraph{"Tolerância de precisão: " + PrecisionText(*options.precisionTolerance) + " — " +
+                                   Verdict(WithinPrecision(closure, *options.precisionTolerance))});
+    }
+    if (options.linearTolerance || options.precisionTolerance) {
+        blocks.push_back(Paragraph{"Resultado: " + Verdict(WithinTolerance(closure, options))});
+    }
+}
+
+}  // namespace
+
+std::string AzimuthText(Extended degrees) {
     std::string dms = geometry::DegreesToDms(degrees, geometry::kWholeSeconds);
     if (dms == "360.0000") dms = "0.0000";
     const size_t point = dms.find('.');
     return dms.substr(0, point) + "°" + dms.substr(point + 1, 2) + "'" + dms.substr(point + 3, 2) + "\"";
 }
-
-// The characters of a UTF-8 text: the bytes that do not continue one.
-size_t Width(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// The adjusted traverse, one row per leg end, in columns as wide as their
-// widest text: names left-aligned, numbers right-aligned.
-std::string AdjustedTable(const std::vector<Vertex>& adjusted) {
-    constexpr size_t kColumns = 6;
-    using Row = std::array<std::string, kColumns>;
-    constexpr std::array<bool, kColumns> kRightAligned = {false, true, true, true, true, false};
-    std::vector<Row> rows;
-    rows.reserve(adjusted.size());
-    rows.push_back({"Vértice", "E (m)", "N (m)", "Azimute", "Distância (m)", "Confrontante"});
-    for (size_t i = 1; i < adjusted.size(); ++i) {
-        const Vertex& v = adjusted[i];
-        rows.push_back({v.name, FormatBrazilian(v.east, 3), FormatBrazilian(v.north, 3),
-                        DegreesMinutesSeconds(v.azimuth), FormatBrazilian(v.distance, 3), v.neighbour});
-    }
-    std::array<size_t, kColumns> widths{};
-    for (const Row& row : rows) {
-        for (size_t col = 0; col < kColumns; ++col) widths[col] = std::max(widths[col], Width(row[col]));
-    }
-    std::string text;
-    for (const Row& row : rows) {
-        std::string line;
-        for (size_t col = 0; col < kColumns; ++col) {
-            const std::string padding(widths[col] - Width(row[col]), ' ');
-            if (col > 0) line += "  ";
-            line += kRightAligned[col] ? padding + row[col] : row[col] + padding;
-        }
-        line.erase(line.find_last_not_of(' ') + 1);  // the last column is not padded
-        text += line + "\n";
-    }
-    return text;
-}
-
-}  // namespace
 
 std::string FormatBrazilian(Extended value, int decimals) {
     const std::string fixed = geometry::FormatFixed(value, 18, decimals);
@@ -92,28 +116,39 @@ std::string StatusLine(const Closure& closure) {
     return line + "Fechamento " + Metres(closure.misclosure, 3) + " (" + PrecisionText(*closure.precision) + ")";
 }
 
-std::string ReportText(const Closure& closure, Extended startEast, Extended startNorth) {
-    if (closure.legs == 0) return "Sem lados na tabela\n";
-    std::string text;
-    text += "Início: E " + FormatBrazilian(startEast, 3) + " m, N " + FormatBrazilian(startNorth, 3) + " m\n";
-    text += "Lados: " + FormatBrazilian(closure.legs, 0) + "\n";
-    text += "Perímetro: " + Metres(closure.perimeter, 2) + "\n";
-    text += "Área: " + AreaText(closure.area) + "\n";
-    text += "Erro de fechamento linear: " + Metres(closure.misclosure, 4) + "\n";
-    text += "ΔE: " + Metres(closure.misclosureEast, 4) + "\n";
-    text += "ΔN: " + Metres(closure.misclosureNorth, 4) + "\n";
-    // A misclosure under half a millimetre has no direction worth showing.
-    if (closure.precision) {
-        text += "Direção do erro: " + DegreesMinutesSeconds(closure.misclosureAzimuth) + "\n";
-        text += "Precisão: " + PrecisionText(*closure.precision) + "\n";
-    } else {
-        text += "Direção do erro: —\n";
-        text += "Precisão: fechamento exato ao milímetro\n";
+bool WithinTolerance(const Closure& closure, const ReportOptions& options) {
+    return (!options.linearTolerance || WithinLinear(closure, *options.linearTolerance)) &&
+           (!options.precisionTolerance || WithinPrecision(closure, *options.precisionTolerance));
+}
+
+report::Document ClosureReport(const Closure& closure, const ReportOptions& options) {
+    using report::Heading;
+    using report::Paragraph;
+    report::Document document{.title = "Relatório de Fechamento e Área"};
+    std::vector<report::Block>& blocks = document.blocks;
+    if (closure.legs == 0) {
+        blocks.push_back(Paragraph{"Sem lados na tabela"});
+        return document;
     }
-    text += std::string("Orientação: ") + (closure.clockwise ? "horário" : "anti-horário") + "\n";
-    text += "Área após o ajuste: " + AreaText(closure.adjustedArea) + "\n";
-    text += "\nCoordenadas ajustadas (compensação proporcional às distâncias)\n";
-    return text + AdjustedTable(closure.adjusted);
+    blocks.push_back(Paragraph{"Início: E " + FormatBrazilian(options.startEast, 3) + " m, N " +
+                               FormatBrazilian(options.startNorth, 3) + " m"});
+    blocks.push_back(Paragraph{"Lados: " + FormatBrazilian(closure.legs, 0)});
+    blocks.push_back(Paragraph{"Perímetro: " + Metres(closure.perimeter, 2)});
+    blocks.push_back(Paragraph{"Área: " + AreaText(closure.area)});
+    if (options.declaredArea) AddDeclaredArea(blocks, closure, *options.declaredArea);
+    AddMisclosure(blocks, closure);
+    AddTolerances(blocks, closure, options);
+    blocks.push_back(Paragraph{std::string("Orientação: ") + (closure.clockwise ? "horário" : "anti-horário")});
+    blocks.push_back(Paragraph{"Área após o ajuste: " + AreaText(closure.adjustedArea)});
+    blocks.push_back(Heading{"Coordenadas calculadas (sem ajuste)"});
+    blocks.push_back(TraverseTable(closure.vertices));
+    blocks.push_back(Heading{"Coordenadas ajustadas (compensação proporcional às distâncias)"});
+    blocks.push_back(TraverseTable(closure.adjusted));
+    return document;
+}
+
+std::string ReportText(const Closure& closure, const ReportOptions& options) {
+    return report::PlainText(ClosureReport(closure, options));
 }
 
 }  // namespace closure

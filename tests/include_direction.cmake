@@ -1,7 +1,7 @@
 # Fails when a file includes one of a layer above its own, which the include
 # path, the repository root for every target, would let through:
 #   text <- geometry <- table <- cad (cad/builtin, cad/com) <- app
-#   text <- geometry <- table <- closure <- cli
+#   text <- geometry <- table <- closure <- cli, with report (no dependency) under closure
 # with the RTF and version readers of app/ built on text alone, as their
 # targets link. tests/, bench/ and fuzz/ may include anything.
 #   cmake -DROOT=<repository root> -P include_direction.cmake
@@ -14,10 +14,11 @@ set(rules
     "text/: text/"
     "geometry/: text/ geometry/"
     "table/: text/ geometry/ table/"
-    "closure/: text/ geometry/ table/ closure/"
-    "cli/: text/ geometry/ table/ closure/ cli/"
+    "report/: report/"
+    "closure/: text/ geometry/ table/ report/ closure/"
+    "cli/: text/ geometry/ table/ report/ closure/ cli/"
     "cad/: text/ geometry/ table/ cad/"
-    "app/: text/ geometry/ table/ closure/ cad/ app/"
+    "app/: text/ geometry/ table/ report/ closure/ cad/ app/"
     "app/rtf_reader.: text/ app/rtf_reader.h"
     "app/file_version.: text/ app/file_version.h app/version_record.h"
 )

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/extended.h"
+
+// What the subcommands of quorvel-cli share: reading their files, their
+// numbers, and failing with a message.
+namespace cli {
+
+inline constexpr int kSuccess = 0;
+inline constexpr int kFailure = 2;
+
+// A subcommand: its arguments after the command's name; returns the exit status.
+using Command = int (*)(const std::vector<std::string>& arguments);
+
+// The start point given by "--inicio E N".
+struct StartPoint {
+    geometry::Extended east = 0, north = 0;
+};
+
+// The bytes of a regular file named by a UTF-8 path; none when it cannot be read.
+std::optional<std::string> FileBytes(const std::string& path);
+
+// A number in the table's format ("." as the decimal mark); none for anything else.
+std::optional<geometry::Extended> Number(const std::string& text);
+
+// Takes "--inicio E N" out of `arguments`; false when the option is there
+// but its two numbers are not.
+bool TakeStartPoint(std::vector<std::string>& arguments, StartPoint& start);
+
+// Writes `text` to standard output as it stands.
+void Print(const std::string& text);
+
+// Writes the usage of every command to standard error, one per line; returns
+// kFailure.
+int FailWithUsage();
+
+// Writes `message` and a line break to standard error; returns kFailure.
+int Fail(const std::string& message);
+
+}  // namespace cli
