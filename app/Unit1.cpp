@@ -47,6 +47,7 @@
 #include "cad/drawing.h"
 #include "cad/file_save.h"
 #include "cad/polyline_import.h"
+#include "app/closure_dialog.h"
 #include "closure/closure.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
@@ -62,6 +63,7 @@ constexpr int kColumnWidths[table::kShownColumns] = {49, 79, 74, 85, 84, 82, 249
 constexpr int kRowHeight = 20;
 
 const QString kCaptionBeforeShow = QStringLiteral("Restituição de Quorvels");
+const QString kClosureNotComputed = QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número");
 
 template <typename Control>
 Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -337,6 +339,9 @@ void TForm1::CreateControls() {
     Desfazer1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     Refazer1 = Editar1->addAction(QStringLiteral("Refazer"));
     Refazer1->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    Relatorio1 = menuBar()->addMenu(QStringLiteral("Relatório"));
+    Relatorio1->setObjectName(QStringLiteral("Relatorio1"));
+    FechamentoArea1 = Relatorio1->addAction(QStringLiteral("Fechamento e Área..."));
     Desenho1 = menuBar()->addMenu(QStringLiteral("Desenho"));
     Desenho1->setObjectName(QStringLiteral("Desenho1"));
     NovoDesenho1 = Desenho1->addAction(QStringLiteral("Novo Desenho"));
@@ -416,6 +421,7 @@ void TForm1::ConnectHandlers() {
     connect(Sair1, &QAction::triggered, this, Guarded(this, [this] { Button7Click(); }));
     connect(Desfazer1, &QAction::triggered, this, Guarded(this, [this] { Desfazer1Click(); }));
     connect(Refazer1, &QAction::triggered, this, Guarded(this, [this] { Refazer1Click(); }));
+    connect(FechamentoArea1, &QAction::triggered, this, Guarded(this, [this] { FechamentoArea1Click(); }));
     for (QAction* recent : recentFiles_) {
         connect(recent, &QAction::triggered, this, Guarded(this, [this, recent] {
             if (MaybeSave()) OpenFile(recent->data().toString());
@@ -749,6 +755,18 @@ void TForm1::Desfazer1Click() { StepThroughHistory(&table::UndoHistory::Undo); }
 
 void TForm1::Refazer1Click() { StepThroughHistory(&table::UndoHistory::Redo); }
 
+void TForm1::FechamentoArea1Click() {
+    std::unique_ptr<ClosureDialog> dialog;
+    try {
+        dialog = std::make_unique<ClosureDialog>(grid_, reportOptions_, this);
+    } catch (const geometry::ConversionError&) {
+        QMessageBox::warning(this, QStringLiteral("Fechamento e Área"), kClosureNotComputed);
+        return;
+    }
+    dialog->exec();
+    reportOptions_ = dialog->Options();
+}
+
 void TForm1::StepThroughHistory(std::optional<table::ViewState> (table::UndoHistory::*step)(table::StringGrid&)) {
     std::optional<table::ViewState> view;
     {
@@ -783,7 +801,7 @@ void TForm1::UpdateClosure() {
         lbFechamento->setText(
             TextOf(closure::StatusLine(closure::ComputeClosure(grid_, 0, 0, closure::Detail::Summary))));
     } catch (const geometry::ConversionError&) {  // a cell the table itself cannot compute either
-        lbFechamento->setText(QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
+        lbFechamento->setText(kClosureNotComputed);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/qt_window_system.h"
 #include "cad/cad_link.h"
+#include "closure/report.h"
 #include "table/string_grid.h"
 #include "table/traverse.h"
 #include "table/undo_history.h"
@@ -88,6 +89,8 @@ public:
     QMenu* Editar1;
     QAction* Desfazer1;
     QAction* Refazer1;
+    QMenu* Relatorio1;
+    QAction* FechamentoArea1;
 
     // The handlers.
     void FormShow();
@@ -129,6 +132,9 @@ public:
     bool SalvarComo1Click();
     void Desfazer1Click();
     void Refazer1Click();
+    // "Fechamento e Área...": the closure report of the table, from the start
+    // point and declared area last given in this window.
+    void FechamentoArea1Click();
     // At start-up: offers the table a program that did not end normally left.
     void OfferRecovery();
 
@@ -191,6 +197,7 @@ private:
     cad::CadLink& link_;
     table::StringGrid grid_;
     table::UndoHistory history_{grid_};
+    closure::ReportOptions reportOptions_;  // the start point and declared area of the last report
     QString filePath_;
     QString caption_;  // the caption as shown before the file's name
     std::unique_ptr<RecoveryCopy> recovery_;

@@ -1,6 +1,7 @@
 #include "closure/report.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
@@ -87,6 +88,19 @@ void AddTolerances(std::vector<report::Block>& blocks, const Closure& closure, c
     }
 }
 
+// "3.000" or "-1.234.567": digits in groups of three after the first, which
+// a person here writes for a whole number.
+bool GroupedInThousands(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const size_t firstDot = text.find('.');
+    if (firstDot == 0 || firstDot > 3 || firstDot == std::string_view::npos) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dotPlace = i >= firstDot && (i - firstDot) % 4 == 0;
+        if (dotPlace ? text[i] != '.' : !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return (text.size() - firstDot) % 4 == 0;
+}
+
 }  // namespace
 
 std::string AzimuthText(Extended degrees) {
@@ -107,6 +121,22 @@ std::string FormatBrazilian(Extended value, int decimals) {
     }
     for (size_t i = digitsTo; i < fixed.size(); ++i) text += fixed[i] == '.' ? ',' : fixed[i];
     return text;
+}
+
+std::optional<Extended> ParseBrazilian(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string plain(text);
+    if (text.find(',') != std::string_view::npos || GroupedInThousands(text)) {
+        std::erase(plain, '.');
+        std::replace(plain.begin(), plain.end(), ',', '.');
+    }
+    try {
+        return geometry::ParseNumber(plain);
+    } catch (const geometry::ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 std::string StatusLine(const Closure& closure) {

@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev              # fuzzing
     locales                               # pt_BR.UTF-8 for the locale runs
     qt6-base-dev fonts-liberation2        # the window, and the font that stands in for MS Sans Serif
+    libpoppler-cpp-dev                    # the text of PDF files
+    poppler-utils unzip                   # independent readers of the PDF and ODT reports, for the tests
     fonts-crosextra-carlito               # drawn for Calibri, the history document's font
     xvfb xauth imagemagick                # real windows and screenshots
     libdxflib-dev python3-ezdxf           # DXF, and an independent reader of it for the tests

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,22 @@ TEST(FormatBrazilian, Cases) {
     for (const Case& c : cases) {
         EXPECT_EQ(FormatBrazilian(c.value, c.decimals), c.text) << c.text;
     }
+}
+
+TEST(ParseBrazilian, Cases) {
+    struct Case {
+        const char* text;
+        std::optional<Extended> value;
+    };
+    const Case cases[] = {
+        {"7.400.070,06", 7400070.06L}, {"7400070,06", 7400070.06L}, {"7400070.06", 7400070.06L},
+        {" -12,5 ", -12.5L},           {"0", 0},                     {"1,2,3", std::nullopt},
+        {"", std::nullopt},            {"   ", std::nullopt},         {"12 m", std::nullopt},
+        {"abc", std::nullopt},         {"3.000", 3000},              {"-1.234.567", -1234567},
+        {"12.5", 12.5L},               {"1.2345", 1.2345L},           {"1234.567", 1234.567L},
+        {".500", 0.5L},                {"1.234.56", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseBrazilian(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(StatusLine, Texts) {

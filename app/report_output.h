@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "report/document.h"
+
+class QPagedPaintDevice;
+class QPrinter;
+class QTextDocument;
+
+// A report rendered for people: as a styled text document (the preview and
+// the ODT), on pages with a footer of page numbers (PDF and print), or as
+// its plain text. Every form comes from the same report::Document.
+namespace report_output {
+
+std::unique_ptr<QTextDocument> TextDocument(const report::Document& document);
+
+// The export forms; each writes a new file or replaces the old one whole, and
+// says in `error` (Portuguese) why it could not.
+enum class Format { Text, Odt, Pdf };
+bool Export(const report::Document& document, Format format, const QString& path, QString* error);
+
+// Paints the report page by page on `device` (a PDF writer or a printer) in
+// its page layout: the document, and under each page the title and
+// "Página i de n". The PDF export uses A4 with 20 mm margins.
+void PaintPages(const report::Document& document, QPagedPaintDevice& device);
+
+// The file dialog's filter and the suffix of each form.
+QString FileFilter(Format format);
+QString Suffix(Format format);
+
+}  // namespace report_output

@@ -1,0 +1,230 @@
+// The closure report from the menu "Relatório": its figures in the dialog,
+// the declared area and the tolerances, and the same numbers, digit for digit,
+// in the text, ODT, PDF and printed forms.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/Unit1.h"
+#include "app/closure_dialog.h"
+#include "app/report_output.h"
+#include "closure/report.h"
+#include "table/text_exchange.h"
+#include "tests/app/program_window.h"
+#include "tests/app/user_input.h"
+#include "tests/app/window_test_main.h"
+
+namespace {
+
+using report_output::Format;
+using testing_support::TypeAzimuthLeg;
+
+QString FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The figures of a report in the order they appear: decimal numbers, whole
+// numbers with thousands dots, precisions and azimuths, as one list. The page
+// footers ("Página 1 de 2") are left out.
+QStringList Figures(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("Página \\d+ de \\d+")));
+    static const QRegularExpression figure(
+        QStringLiteral("\\d+°\\d\\d'\\d\\d\"|1:[\\d.]+|-?\\d{1,3}(\\.\\d{3})*(,\\d+)?"));
+    QStringList figures;
+    for (const QRegularExpressionMatch& match : figure.globalMatch(text)) figures << match.captured();
+    return figures;
+}
+
+// The output of a tool that reads our files independently of Qt.
+QString ToolOutput(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0) return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of an ODT's body: its content.xml without the markup.
+QString OdtText(const QString& path) {
+    QString xml = ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
+    xml.replace(QRegularExpression(QStringLiteral("<text:s[^>]*/>")), QStringLiteral(" "));
+    xml.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral("\n"));
+    return xml.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+QString PdfText(const QString& path) {
+    return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// Runs `check` on the modal dialog that `open` shows, then closes it.
+template <typename Dialog>
+void WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* wanted = dynamic_cast<Dialog*>(dialog)) {
+            seen = true;
+            check(*wanted);
+        }
+        if (dialog) dialog->reject();
+    });
+    open();
+    QVERIFY(seen);
+}
+
+}  // namespace
+
+class ReportOutputTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    testing_support::ProgramWindow form;
+
+    QString PathOf(const QString& name) const { return folder.filePath(name); }
+
+    void TypeWorkedTraverse() {
+        TypeAzimuthLeg(*form, "45.3015", "100", QStringLiteral("João da Silva"));
+        TypeAzimuthLeg(*form, "135.2040", "80", QStringLiteral("Rua São José"));
+        TypeAzimuthLeg(*form, "225.3510", "100.05", QStringLiteral("Açude"));
+        TypeAzimuthLeg(*form, "315.2530", "79.95", QStringLiteral("Estrada"));
+    }
+
+    // A ring of `legs` legs, enough for a table over several pages.
+    void PasteLongTraverse(int legs) {
+        std::string text = "Ponto\tDistancia\tAzimute\tRumo\tCoord. Este\tCoord. Norte\tConfrontante\t\r\n";
+        for (int i = 0; i < legs; ++i) {
+            const double azimuth = 360.0 * i / legs + 1;
+            text += std::to_string(i + 1) + "\t" + std::to_string(10 + i % 7) + ".125\t" +
+                    std::to_string(static_cast<int>(azimuth)) + ".3000\t\t\t\tVizinho " + std::to_string(i % 5) + "\t\r\n";
+        }
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        form->Button1->click();
+    }
+
+private slots:
+    void init() {
+        QSettings().clear();
+        QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear();
+        QVERIFY(QTest::qWaitForWindowActive(form.Open()));
+    }
+    void cleanup() { form.Close(); }
+
+    void theDialogShowsTheClosureOfTheTable() {
+        TypeWorkedTraverse();
+        WithModal<ClosureDialog>([&] { form->FechamentoArea1->trigger(); }, [&](ClosureDialog& dialog) {
+            const QString summary = dialog.lbResumo->text();
+            for (const char* line : {"Perímetro: 360,00 m", "Área: 7.994,79 m² (0,7995 ha)", "Precisão: 1:3.202",
+                                     "Erro de fechamento linear: 0,1124 m", "Orientação: horário"}) {
+                QVERIFY2(summary.contains(QString::fromUtf8(line)), line);
+            }
+            QCOMPARE(dialog.tbSemAjuste->model()->rowCount(), 4);
+            QCOMPARE(dialog.tbAjustada->model()->index(3, 1).data().toString(), QStringLiteral("0,000"));
+            QCOMPARE(dialog.tbSemAjuste->model()->index(3, 1).data().toString(), QStringLiteral("-0,021"));
+            QCOMPARE(dialog.tbAjustada->model()->index(0, 5).data().toString(), QStringLiteral("João da Silva"));
+
+            dialog.edAreaDeclarada->setText(QStringLiteral("8.000,00"));
+            QVERIFY(dialog.lbResumo->text().contains(QStringLiteral("Diferença de área: -5,21 m² (-0,07%)")));
+            dialog.edToleranciaLinear->setText(QStringLiteral("0,10"));
+            QVERIFY(dialog.lbResumo->text().contains(QStringLiteral("Tolerância linear: 0,1000 m — fora da tolerância")));
+            dialog.edPrecisaoMinima->setText(QStringLiteral("abc"));
+            QVERIFY(!dialog.btnPdf->isEnabled());
+            QVERIFY(dialog.lbResumo->text().contains(QStringLiteral("vermelho")));
+            dialog.edPrecisaoMinima->setText(QStringLiteral("3.000"));
+            QVERIFY(dialog.btnPdf->isEnabled());
+
+            dialog.edInicioE->setText(QStringLiteral("500.000"));
+            dialog.edInicioN->setText(QStringLiteral("7400000,5"));
+            emit dialog.edInicioN->editingFinished();
+            QCOMPARE(dialog.tbAjustada->model()->index(3, 2).data().toString(), QStringLiteral("7.400.000,500"));
+        });
+        // The start and the declared area stay for the window's next report;
+        // the tolerances are the user's settings.
+        WithModal<ClosureDialog>([&] { form->FechamentoArea1->trigger(); }, [&](ClosureDialog& dialog) {
+            QCOMPARE(dialog.edInicioN->text(), QStringLiteral("7.400.000,500"));
+            QCOMPARE(dialog.edAreaDeclarada->text(), QStringLiteral("8.000,00"));
+        });
+        const closure::ReportOptions fresh;
+        ClosureDialog other(form->Table(), fresh, form.get());
+        {
+            ClosureDialog& dialog = other;
+            QCOMPARE(dialog.edToleranciaLinear->text(), QStringLiteral("0,1000"));
+            QCOMPARE(dialog.edPrecisaoMinima->text(), QStringLiteral("3.000"));
+            QVERIFY(dialog.lbResumo->text().contains(QStringLiteral("Resultado: fora da tolerância")));
+        }
+    }
+
+    void aTableThatCannotBeComputedSaysSo() {
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Ponto\tDistancia\tAzimute\r\nA\t10\t90\r\nB\tdez\t0\r\n"));
+        form->Button1->click();
+        WithModal<QMessageBox>([&] { form->FechamentoArea1->trigger(); }, [&](QMessageBox& box) {
+            QCOMPARE(box.text(), QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
+        });
+    }
+
+    // Text, ODT, PDF and print carry the same figures in the same order, the
+    // tables over several pages included.
+    void everyFormCarriesTheSameFigures() {
+#ifdef _WIN32
+        QSKIP("unzip and pdftotext read the files on Linux");
+#endif
+        PasteLongTraverse(150);
+        form->Button4->click();
+        const closure::ReportOptions options{.startEast = 500000, .startNorth = 7400000, .declaredArea = 12345.6L,
+                                             .linearTolerance = 0.5L, .precisionTolerance = 5000};
+        ClosureDialog dialog(form->Table(), options, form.get());
+        QVERIFY(dialog.ExportTo(Format::Text, PathOf(QStringLiteral("r.txt"))));
+        QVERIFY(dialog.ExportTo(Format::Odt, PathOf(QStringLiteral("r.odt"))));
+        QVERIFY(dialog.ExportTo(Format::Pdf, PathOf(QStringLiteral("r.pdf"))));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PathOf(QStringLiteral("impresso.pdf")));
+        report_output::PaintPages(dialog.Report(), printer);
+        QVERIFY(QFile::exists(PathOf(QStringLiteral("impresso.pdf"))));
+
+        const QString text = FileText(PathOf(QStringLiteral("r.txt")));
+        QCOMPARE(text, QString::fromStdString(report::PlainText(dialog.Report())));
+        const QStringList figures = Figures(text);
+        QVERIFY(figures.size() > 150 * 10);
+        QVERIFY(figures.contains(QStringLiteral("12.345,60")));
+        QCOMPARE(Figures(OdtText(PathOf(QStringLiteral("r.odt")))), figures);
+        const QString pdf = PdfText(PathOf(QStringLiteral("r.pdf")));
+        QVERIFY(pdf.contains(QStringLiteral("Relatório de Fechamento e Área")));
+        QVERIFY(pdf.contains(QStringLiteral("Página 1 de ")));
+        QVERIFY(!pdf.contains(QStringLiteral("Página 1 de 1")));
+        QCOMPARE(Figures(pdf), figures);
+        QCOMPARE(Figures(PdfText(PathOf(QStringLiteral("impresso.pdf")))), figures);
+    }
+
+    // A failed export says why.
+    void aFailedExportSaysWhy() {
+        TypeWorkedTraverse();
+        ClosureDialog dialog(form->Table(), {}, form.get());
+        const QString missingFolder = PathOf(QStringLiteral("nao/existe/r.pdf"));
+        WithModal<QMessageBox>([&] { QVERIFY(!dialog.ExportTo(Format::Pdf, missingFolder)); }, [&](QMessageBox& box) {
+            QVERIFY(box.text().startsWith(QStringLiteral("Não foi possível criar o arquivo")));
+        });
+        QVERIFY(!QFile::exists(missingFolder));
+    }
+};
+
+QUORVEL_WINDOW_TEST_MAIN(ReportOutputTest)
+#include "report_output_test.moc"
