@@ -1,15 +1,11 @@
 #include "app/closure_dialog.h"
 
 #include <QAbstractTableModel>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
@@ -180,10 +176,13 @@ void ClosureDialog::CreateControls() {
     for (QLineEdit* box : {edAreaDeclarada, edToleranciaLinear, edPrecisaoMinima}) {
         connect(box, &QLineEdit::textChanged, this, [this] { Update(); });
     }
-    connect(btnTexto, &QPushButton::clicked, this, [this] { ExportAs(report_output::Format::Text); });
-    connect(btnOdt, &QPushButton::clicked, this, [this] { ExportAs(report_output::Format::Odt); });
-    connect(btnPdf, &QPushButton::clicked, this, [this] { ExportAs(report_output::Format::Pdf); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { PrintReport(); });
+    const auto exportAs = [this](report_output::Format format) {
+        return [this, format] { report_output::ExportAsking(this, Report(), format, QStringLiteral("fechamento")); };
+    };
+    connect(btnTexto, &QPushButton::clicked, this, exportAs(report_output::Format::Text));
+    connect(btnOdt, &QPushButton::clicked, this, exportAs(report_output::Format::Odt));
+    connect(btnPdf, &QPushButton::clicked, this, exportAs(report_output::Format::Pdf));
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { report_output::PrintAsking(this, Report()); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -246,26 +245,5 @@ void ClosureDialog::ShowReport() {
 }
 
 bool ClosureDialog::ExportTo(report_output::Format format, const QString& path) {
-    QString error;
-    if (report_output::Export(Report(), format, path, &error)) return true;
-    QMessageBox::warning(this, windowTitle(), error);
-    return false;
-}
-
-void ClosureDialog::ExportAs(report_output::Format format) {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"),
-                                                QStringLiteral("fechamento.") + report_output::Suffix(format),
-                                                report_output::FileFilter(format));
-    if (path.isEmpty()) return;
-    ExportTo(format, path);
-}
-
-void ClosureDialog::PrintReport() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(windowTitle());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    report_output::PaintPages(Report(), printer);
+    return report_output::ExportTelling(this, Report(), format, path);
 }

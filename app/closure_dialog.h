@@ -49,8 +49,6 @@ private:
     void Update();
     void Compute();
     void ShowReport();
-    void ExportAs(report_output::Format format);
-    void PrintReport();
 
     table::StringGrid grid_;
     closure::ReportOptions options_;

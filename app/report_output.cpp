@@ -3,10 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QColor>
+#include <QFileDialog>
 #include <QFont>
+#include <QMessageBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -130,6 +134,24 @@ std::optional<QByteArray> Content(const report::Document& document, Format forma
     return bytes;
 }
 
+QString FileFilter(Format format) {
+    switch (format) {
+    case Format::Text: return QStringLiteral("Texto (*.txt)");
+    case Format::Odt: return QStringLiteral("Documento ODF (*.odt)");
+    case Format::Pdf: return QStringLiteral("PDF (*.pdf)");
+    }
+    return {};
+}
+
+QString Suffix(Format format) {
+    switch (format) {
+    case Format::Text: return QStringLiteral("txt");
+    case Format::Odt: return QStringLiteral("odt");
+    case Format::Pdf: return QStringLiteral("pdf");
+    }
+    return {};
+}
+
 qreal Pixels(qreal millimetres, int dpi) { return millimetres / kMillimetresPerInch * dpi; }
 
 }  // namespace
@@ -202,22 +224,26 @@ bool Export(const report::Document& document, Format format, const QString& path
     return true;
 }
 
-QString FileFilter(Format format) {
-    switch (format) {
-    case Format::Text: return QStringLiteral("Texto (*.txt)");
-    case Format::Odt: return QStringLiteral("Documento ODF (*.odt)");
-    case Format::Pdf: return QStringLiteral("PDF (*.pdf)");
-    }
-    return {};
+void ExportAsking(QWidget* parent, const report::Document& document, Format format, const QString& baseName) {
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar relatório"),
+                                                      baseName + QLatin1Char('.') + Suffix(format), FileFilter(format));
+    if (!path.isEmpty()) ExportTelling(parent, document, format, path);
 }
 
-QString Suffix(Format format) {
-    switch (format) {
-    case Format::Text: return QStringLiteral("txt");
-    case Format::Odt: return QStringLiteral("odt");
-    case Format::Pdf: return QStringLiteral("pdf");
-    }
-    return {};
+bool ExportTelling(QWidget* parent, const report::Document& document, Format format, const QString& path) {
+    QString error;
+    if (Export(document, format, path, &error)) return true;
+    QMessageBox::warning(parent, Text(document.title), error);
+    return false;
+}
+
+void PrintAsking(QWidget* parent, const report::Document& document) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(Text(document.title));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
+    if (dialog.exec() == QDialog::Accepted) PaintPages(document, printer);
 }
 
 }  // namespace report_output

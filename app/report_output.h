@@ -9,6 +9,7 @@
 class QPagedPaintDevice;
 class QPrinter;
 class QTextDocument;
+class QWidget;
 
 // A report rendered for people: as a styled text document (the preview and
 // the ODT), on pages with a footer of page numbers (PDF and print), or as
@@ -27,8 +28,14 @@ bool Export(const report::Document& document, Format format, const QString& path
 // "Página i de n". The PDF export uses A4 with 20 mm margins.
 void PaintPages(const report::Document& document, QPagedPaintDevice& device);
 
-// The file dialog's filter and the suffix of each form.
-QString FileFilter(Format format);
-QString Suffix(Format format);
+// Export asking the user: a file dialog (which confirms replacing a file)
+// offering `baseName` with the form's suffix, then a box when it fails.
+void ExportAsking(QWidget* parent, const report::Document& document, Format format, const QString& baseName);
+
+// Export to `path`, a box telling why when it fails.
+bool ExportTelling(QWidget* parent, const report::Document& document, Format format, const QString& path);
+
+// The print dialog, then the report on the printer chosen.
+void PrintAsking(QWidget* parent, const report::Document& document);
 
 }  // namespace report_output
