@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "geometry/number_text.h"
+#include "table/table_file.h"
 #include "text/utf8_path.h"
 
 namespace cli {
@@ -44,6 +45,17 @@ bool TakeStartPoint(std::vector<std::string>& arguments, StartPoint& start) {
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+int PrintFromTable(const std::string& path, const std::function<std::string(const table::StringGrid&)>& textOf) {
+    const std::optional<std::string> bytes = FileBytes(path);
+    if (!bytes) return Fail("não foi possível ler o arquivo " + path);
+    try {
+        Print(textOf(table::TableFromFileText(table::TableFileText(*bytes))));
+    } catch (const geometry::ConversionError&) {
+        return Fail("a tabela " + path + " tem uma distância que não é um número");
+    }
+    return kSuccess;
+}
 
 int FailWithUsage() {
     std::string usage;

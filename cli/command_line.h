@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/extended.h"
+#include "table/string_grid.h"
 
 // What the subcommands of quorvel-cli share: reading their files, their
 // numbers, and failing with a message.
@@ -33,6 +35,11 @@ bool TakeStartPoint(std::vector<std::string>& arguments, StartPoint& start);
 
 // Writes `text` to standard output as it stands.
 void Print(const std::string& text);
+
+// Reads the table file at `path` and prints what `textOf` makes of the table;
+// kSuccess, or kFailure with the reason for a file it cannot read or a
+// distance that is not a number (geometry::ConversionError from `textOf`).
+int PrintFromTable(const std::string& path, const std::function<std::string(const table::StringGrid&)>& textOf);
 
 // Writes the usage of every command to standard error, one per line; returns
 // kFailure.

@@ -9,6 +9,8 @@
 namespace cli {
 
 int Fechamento(const std::vector<std::string>& arguments);
+int Memorial(const std::vector<std::string>& arguments);
+int Vertices(const std::vector<std::string>& arguments);
 
 struct CommandEntry {
     const char* name;
@@ -17,7 +19,9 @@ struct CommandEntry {
 };
 
 inline constexpr CommandEntry kCommands[] = {
-    {"fechamento", "fechamento TABELA.txt [--inicio E N]", Fechamento},
+    {"fechamento", "fechamento TABELA.txt [--inicio E N]", Fechamento},  // first: the usage's first line
+    {"memorial", "memorial TABELA.txt [--inicio E N] [--ajustado]", Memorial},
+    {"vertices", "vertices TABELA.txt [--inicio E N]", Vertices},
 };
 
 }  // namespace cli

@@ -4,8 +4,6 @@
 
 #include "closure/report.h"
 #include "cli/command_line.h"
-#include "geometry/number_text.h"
-#include "table/table_file.h"
 
 namespace cli {
 
@@ -13,17 +11,10 @@ int Fechamento(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;
     StartPoint start;
     if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
-    const std::string& path = arguments[0];
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) return Fail("não foi possível ler o arquivo " + path);
-    try {
-        const table::StringGrid grid = table::TableFromFileText(table::TableFileText(*bytes));
+    return PrintFromTable(arguments[0], [&start](const table::StringGrid& grid) {
         const closure::Closure result = closure::ComputeClosure(grid, start.east, start.north);
-        Print(closure::ReportText(result, {.startEast = start.east, .startNorth = start.north}));
-    } catch (const geometry::ConversionError&) {
-        return Fail("a tabela " + path + " tem uma distância que não é um número");
-    }
-    return kSuccess;
+        return closure::ReportText(result, {.startEast = start.east, .startNorth = start.north});
+    });
 }
 
 }  // namespace cli

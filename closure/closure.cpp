@@ -48,21 +48,6 @@ std::span<const Vertex> Ring(const std::vector<Vertex>& vertices) {
     return std::span(vertices).first(vertices.size() - 1);
 }
 
-// Twice the signed area of the ring, positive counterclockwise, its
-// coordinates taken relative to the first vertex so that large coordinates
-// lose no digits in the products.
-Extended TwiceSignedArea(std::span<const Vertex> ring) {
-    if (ring.empty()) return 0;
-    const Vertex& origin = ring.front();
-    Extended sum = 0;
-    for (size_t i = 1; i + 1 < ring.size(); ++i) {
-        const Extended x1 = ring[i].east - origin.east, y1 = ring[i].north - origin.north;
-        const Extended x2 = ring[i + 1].east - origin.east, y2 = ring[i + 1].north - origin.north;
-        sum += x1 * y2 - x2 * y1;
-    }
-    return sum;
-}
-
 // The compass rule: each leg takes a share of the misclosure in proportion to
 // its length, so the adjusted traverse ends at its start. Azimuths and
 // distances of the adjusted legs follow from the adjusted coordinates.
@@ -90,6 +75,20 @@ std::vector<Vertex> AdjustedVertices(const std::vector<Vertex>& vertices, const 
 }
 
 }  // namespace
+
+// The coordinates are taken relative to the first vertex so that large ones
+// lose no digits in the products.
+Extended TwiceSignedArea(std::span<const Vertex> ring) {
+    if (ring.empty()) return 0;
+    const Vertex& origin = ring.front();
+    Extended sum = 0;
+    for (size_t i = 1; i + 1 < ring.size(); ++i) {
+        const Extended x1 = ring[i].east - origin.east, y1 = ring[i].north - origin.north;
+        const Extended x2 = ring[i + 1].east - origin.east, y2 = ring[i + 1].north - origin.north;
+        sum += x1 * y2 - x2 * y1;
+    }
+    return sum;
+}
 
 Closure ComputeClosure(const table::StringGrid& grid, Extended startEast, Extended startNorth, Detail detail) {
     Closure closure;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ enum class Detail { Full, Summary };
 // A distance that is not a number throws geometry::ConversionError.
 Closure ComputeClosure(const table::StringGrid& grid, Extended startEast = 0, Extended startNorth = 0,
                        Detail detail = Detail::Full);
+
+// Twice the signed area of a ring of vertices (each once, the first not
+// repeated at the end), positive counterclockwise.
+Extended TwiceSignedArea(std::span<const Vertex> ring);
 
 // "7.994,79": thousands dot and decimal comma, rounded half away from zero
 // to `decimals`; a value that rounds to zero has no sign.

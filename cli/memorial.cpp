@@ -1,0 +1,36 @@
+// quorvel-cli memorial TABELA.txt [--inicio E N] [--ajustado]: the descriptive
+// memorial of a table file, without header fields, from its start point, with
+// the computed or the compass-adjusted coordinates.
+#include "cli/commands.h"
+
+#include <algorithm>
+
+#include "closure/memorial.h"
+#include "cli/command_line.h"
+
+namespace cli {
+
+namespace {
+
+// Takes "--ajustado" out of `arguments`; whether it was there.
+bool TakeAdjusted(std::vector<std::string>& arguments) {
+    const auto option = std::find(arguments.begin(), arguments.end(), "--ajustado");
+    if (option == arguments.end()) return false;
+    arguments.erase(option);
+    return true;
+}
+
+}  // namespace
+
+int Memorial(const std::vector<std::string>& given) {
+    std::vector<std::string> arguments = given;
+    StartPoint start;
+    const bool adjusted = TakeAdjusted(arguments);
+    if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
+    const closure::MemorialOptions options{
+        .ring = {.startEast = start.east, .startNorth = start.north, .adjusted = adjusted}};
+    return PrintFromTable(arguments[0],
+                          [&options](const table::StringGrid& grid) { return closure::MemorialText(grid, options); });
+}
+
+}  // namespace cli

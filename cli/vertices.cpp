@@ -1,0 +1,19 @@
+// quorvel-cli vertices TABELA.txt [--inicio E N]: the vertex sheet of a table
+// file, tab-separated, with the sheet's default sigmas and codes.
+#include "cli/commands.h"
+
+#include "closure/vertex_list.h"
+#include "cli/command_line.h"
+
+namespace cli {
+
+int Vertices(const std::vector<std::string>& given) {
+    std::vector<std::string> arguments = given;
+    StartPoint start;
+    if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
+    const closure::VertexListOptions options{.ring = {.startEast = start.east, .startNorth = start.north}};
+    return PrintFromTable(arguments[0],
+                          [&options](const table::StringGrid& grid) { return closure::VertexListText(grid, options); });
+}
+
+}  // namespace cli
