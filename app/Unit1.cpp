@@ -48,6 +48,8 @@
 #include "cad/file_save.h"
 #include "cad/polyline_import.h"
 #include "app/closure_dialog.h"
+#include "app/memorial_dialog.h"
+#include "app/vertex_list_dialog.h"
 #include "closure/closure.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
@@ -342,6 +344,8 @@ void TForm1::CreateControls() {
     Relatorio1 = menuBar()->addMenu(QStringLiteral("Relatório"));
     Relatorio1->setObjectName(QStringLiteral("Relatorio1"));
     FechamentoArea1 = Relatorio1->addAction(QStringLiteral("Fechamento e Área..."));
+    MemorialDescritivo1 = Relatorio1->addAction(QStringLiteral("Memorial Descritivo..."));
+    ListaVertices1 = Relatorio1->addAction(QStringLiteral("Lista de Vértices (SIGEF)..."));
     Desenho1 = menuBar()->addMenu(QStringLiteral("Desenho"));
     Desenho1->setObjectName(QStringLiteral("Desenho1"));
     NovoDesenho1 = Desenho1->addAction(QStringLiteral("Novo Desenho"));
@@ -422,6 +426,8 @@ void TForm1::ConnectHandlers() {
     connect(Desfazer1, &QAction::triggered, this, Guarded(this, [this] { Desfazer1Click(); }));
     connect(Refazer1, &QAction::triggered, this, Guarded(this, [this] { Refazer1Click(); }));
     connect(FechamentoArea1, &QAction::triggered, this, Guarded(this, [this] { FechamentoArea1Click(); }));
+    connect(MemorialDescritivo1, &QAction::triggered, this, Guarded(this, [this] { MemorialDescritivo1Click(); }));
+    connect(ListaVertices1, &QAction::triggered, this, Guarded(this, [this] { ListaVertices1Click(); }));
     for (QAction* recent : recentFiles_) {
         connect(recent, &QAction::triggered, this, Guarded(this, [this, recent] {
             if (MaybeSave()) OpenFile(recent->data().toString());
@@ -755,16 +761,37 @@ void TForm1::Desfazer1Click() { StepThroughHistory(&table::UndoHistory::Undo); }
 
 void TForm1::Refazer1Click() { StepThroughHistory(&table::UndoHistory::Redo); }
 
-void TForm1::FechamentoArea1Click() {
-    std::unique_ptr<ClosureDialog> dialog;
+// Shows the report dialog made by `make`, or says why the table cannot give one.
+template <typename Dialog>
+void TForm1::ShowReportDialog(const QString& title, const std::function<std::unique_ptr<Dialog>()>& make) {
+    std::unique_ptr<Dialog> dialog;
     try {
-        dialog = std::make_unique<ClosureDialog>(grid_, reportOptions_, this);
+        dialog = make();
     } catch (const geometry::ConversionError&) {
-        QMessageBox::warning(this, QStringLiteral("Fechamento e Área"), kClosureNotComputed);
+        QMessageBox::warning(this, title, kClosureNotComputed);
         return;
     }
     dialog->exec();
-    reportOptions_ = dialog->Options();
+}
+
+void TForm1::FechamentoArea1Click() {
+    ShowReportDialog<ClosureDialog>(QStringLiteral("Fechamento e Área"), [this] {
+        auto dialog = std::make_unique<ClosureDialog>(grid_, reportOptions_, this);
+        connect(dialog.get(), &QDialog::finished, this, [this, window = dialog.get()] { reportOptions_ = window->Options(); });
+        return dialog;
+    });
+}
+
+void TForm1::MemorialDescritivo1Click() {
+    ShowReportDialog<MemorialDialog>(QStringLiteral("Memorial Descritivo"), [this] {
+        return std::make_unique<MemorialDialog>(grid_, reportOptions_.startEast, reportOptions_.startNorth, this);
+    });
+}
+
+void TForm1::ListaVertices1Click() {
+    ShowReportDialog<VertexListDialog>(QStringLiteral("Lista de Vértices (SIGEF)"), [this] {
+        return std::make_unique<VertexListDialog>(grid_, reportOptions_.startEast, reportOptions_.startNorth, this);
+    });
 }
 
 void TForm1::StepThroughHistory(std::optional<table::ViewState> (table::UndoHistory::*step)(table::StringGrid&)) {

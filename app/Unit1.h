@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,8 @@ public:
     QAction* Refazer1;
     QMenu* Relatorio1;
     QAction* FechamentoArea1;
+    QAction* MemorialDescritivo1;
+    QAction* ListaVertices1;
 
     // The handlers.
     void FormShow();
@@ -135,6 +138,10 @@ public:
     // "Fechamento e Área...": the closure report of the table, from the start
     // point and declared area last given in this window.
     void FechamentoArea1Click();
+    // "Memorial Descritivo..." and "Lista de Vértices (SIGEF)...", from the
+    // same start point.
+    void MemorialDescritivo1Click();
+    void ListaVertices1Click();
     // At start-up: offers the table a program that did not end normally left.
     void OfferRecovery();
 
@@ -149,6 +156,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    template <typename Dialog>
+    void ShowReportDialog(const QString& title, const std::function<std::unique_ptr<Dialog>()>& make);
     void CreateControls();
     void CreateGrid();
     void SetTabOrder();

@@ -1,6 +1,7 @@
-// The closure report from the menu "Relatório": its figures in the dialog,
+// The reports of the menu "Relatório": the closure's figures in its dialog,
 // the declared area and the tolerances, and the same numbers, digit for digit,
-// in the text, ODT, PDF and printed forms.
+// in the text, ODT, PDF and printed forms; the memorial's header kept between
+// uses, its preview, copy and exports; the vertex sheet to copy and save.
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTextBrowser>
+#include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,8 +26,12 @@
 
 #include "app/Unit1.h"
 #include "app/closure_dialog.h"
+#include "app/memorial_dialog.h"
+#include "app/vertex_list_dialog.h"
 #include "app/report_output.h"
+#include "closure/memorial.h"
 #include "closure/report.h"
+#include "closure/vertex_list.h"
 #include "table/text_exchange.h"
 #include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
@@ -212,6 +220,64 @@ private slots:
         QVERIFY(!pdf.contains(QStringLiteral("Página 1 de 1")));
         QCOMPARE(Figures(pdf), figures);
         QCOMPARE(Figures(PdfText(PathOf(QStringLiteral("impresso.pdf")))), figures);
+    }
+
+    void theMemorialKeepsItsHeaderAndMatchesItsExports() {
+#ifdef _WIN32
+        QSKIP("unzip and pdftotext read the files on Linux");
+#endif
+        TypeWorkedTraverse();
+        WithModal<MemorialDialog>([&] { form->MemorialDescritivo1->trigger(); }, [&](MemorialDialog& dialog) {
+            dialog.edImovel->setText(QStringLiteral("Sítio Boa Vista"));
+            dialog.edResponsavel->setText(QStringLiteral("Ana Lima"));
+            dialog.edConselho->setText(QStringLiteral("CREA-SP 5061234567"));
+            dialog.cbAjustado->setChecked(true);
+            dialog.ShowPreview();
+            QVERIFY(dialog.tbPrevia->toPlainText().contains(QStringLiteral("Imóvel: Sítio Boa Vista")));
+            QVERIFY(dialog.tbPrevia->toPlainText().contains(QStringLiteral("Inicia-se a descrição deste perímetro")));
+            dialog.btnCopiar->click();
+            const QString text = QGuiApplication::clipboard()->text();
+            QCOMPARE(text, QString::fromStdString(closure::MemorialText(form->Table(), dialog.Options())));
+            QVERIFY(text.contains(QStringLiteral("Ana Lima")));
+
+            const report::Document memorial = dialog.Memorial();
+            QVERIFY(report_output::Export(memorial, Format::Odt, PathOf(QStringLiteral("m.odt")), nullptr));
+            QVERIFY(report_output::Export(memorial, Format::Pdf, PathOf(QStringLiteral("m.pdf")), nullptr));
+            const QStringList figures = Figures(text);
+            QVERIFY(figures.contains(QStringLiteral("0,8000")));
+            QCOMPARE(Figures(OdtText(PathOf(QStringLiteral("m.odt")))), figures);
+            QCOMPARE(Figures(PdfText(PathOf(QStringLiteral("m.pdf")))), figures);
+        });
+        WithModal<MemorialDialog>([&] { form->MemorialDescritivo1->trigger(); }, [&](MemorialDialog& dialog) {
+            QCOMPARE(dialog.edImovel->text(), QStringLiteral("Sítio Boa Vista"));
+            QCOMPARE(dialog.edConselho->text(), QStringLiteral("CREA-SP 5061234567"));
+            QVERIFY(dialog.cbAjustado->isChecked());
+        });
+    }
+
+    void theVertexSheetIsCopiedAndSavedAsShown() {
+        TypeWorkedTraverse();
+        WithModal<VertexListDialog>([&] { form->ListaVertices1->trigger(); }, [&](VertexListDialog& dialog) {
+            dialog.edSigmaE->setText(QStringLiteral("0,05"));
+            dialog.edMetodo->setText(QStringLiteral("PG6"));
+            const std::optional<closure::VertexListOptions> options = dialog.Options();
+            QVERIFY(options.has_value());
+            QCOMPARE(options->sigmaEast, geometry::Extended(0.05L));
+            const QString sheet = QString::fromStdString(closure::VertexListText(form->Table(), *options));
+            QCOMPARE(dialog.mmLista->toPlainText(), sheet);
+            QVERIFY(sheet.contains(QStringLiteral("\t0,05\t")) && sheet.contains(QStringLiteral("\tPG6\t")));
+            dialog.btnCopiar->click();
+            QCOMPARE(QGuiApplication::clipboard()->text(), sheet);
+            QVERIFY(dialog.SaveTo(PathOf(QStringLiteral("v.txt"))));
+            QCOMPARE(FileText(PathOf(QStringLiteral("v.txt"))), sheet);
+
+            dialog.edAltitude->setText(QStringLiteral("alto"));
+            QVERIFY(!dialog.btnCopiar->isEnabled());
+            QVERIFY(!dialog.btnSalvar->isEnabled());
+        });
+        WithModal<VertexListDialog>([&] { form->ListaVertices1->trigger(); }, [&](VertexListDialog& dialog) {
+            QCOMPARE(dialog.edMetodo->text(), QStringLiteral("PG6"));
+        });
     }
 
     // A failed export says why.

@@ -1,0 +1,168 @@
+#include "app/memorial_dialog.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDate>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+#include "app/report_output.h"
+
+namespace {
+
+constexpr int kPreviewPauseMs = 250;
+
+QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
+
+std::string Utf8(const QLineEdit* box) { return box->text().trimmed().toStdString(); }
+
+// "18 de dezembro de 2026", whatever the system's language.
+QString TodayInWords() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(QDate::currentDate(), QStringLiteral("d 'de' MMMM 'de' yyyy"));
+}
+
+// The boxes whose texts the settings keep, each with its key.
+const std::pair<QLineEdit* MemorialDialog::*, const char*> kRememberedBoxes[] = {
+    {&MemorialDialog::edImovel, "imovel"},       {&MemorialDialog::edProprietario, "proprietario"},
+    {&MemorialDialog::edMunicipio, "municipio"}, {&MemorialDialog::edComarca, "comarca"},
+    {&MemorialDialog::edMatricula, "matricula"}, {&MemorialDialog::edCodigoIncra, "codigoIncra"},
+    {&MemorialDialog::edResponsavel, "responsavel"}, {&MemorialDialog::edConselho, "conselho"},
+    {&MemorialDialog::edLocal, "local"},         {&MemorialDialog::edReferencia, "referencia"},
+};
+
+QString Key(const char* name) { return QStringLiteral("memorial/") + QLatin1String(name); }
+
+}  // namespace
+
+MemorialDialog::MemorialDialog(const table::StringGrid& grid, geometry::Extended startEast,
+                               geometry::Extended startNorth, QWidget* parent)
+    : QDialog(parent), grid_(grid), startEast_(startEast), startNorth_(startNorth) {
+    closure::MemorialText(grid_, {.ring = {.startEast = startEast_, .startNorth = startNorth_}});  // throws early
+    setWindowTitle(QStringLiteral("Memorial Descritivo"));
+    CreateControls();
+    ShowPreview();
+}
+
+void MemorialDialog::CreateControls() {
+    const QSettings settings = Settings();
+    for (const auto& [box, key] : kRememberedBoxes) this->*box = new QLineEdit(settings.value(Key(key)).toString(), this);
+    edData = new QLineEdit(TodayInWords(), this);
+    edReferencia->setPlaceholderText(QStringLiteral("coordenadas planas locais"));
+    cbAjustado = new QCheckBox(QStringLiteral("Coordenadas ajustadas (compensação proporcional às distâncias)"), this);
+    cbNorte = new QCheckBox(QStringLiteral("Iniciar no vértice mais ao norte"), this);
+    cbAjustado->setChecked(settings.value(Key("ajustado"), false).toBool());
+    cbNorte->setChecked(settings.value(Key("norte"), false).toBool());
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Imóvel:"), edImovel);
+    form->addRow(QStringLiteral("Proprietário:"), edProprietario);
+    form->addRow(QStringLiteral("Município/UF:"), edMunicipio);
+    form->addRow(QStringLiteral("Comarca:"), edComarca);
+    form->addRow(QStringLiteral("Matrícula:"), edMatricula);
+    form->addRow(QStringLiteral("Código INCRA (SNCR/CCIR):"), edCodigoIncra);
+    form->addRow(QStringLiteral("Responsável técnico:"), edResponsavel);
+    form->addRow(QStringLiteral("Conselho e registro:"), edConselho);
+    form->addRow(QStringLiteral("Local:"), edLocal);
+    form->addRow(QStringLiteral("Data:"), edData);
+    form->addRow(QStringLiteral("Referência das coordenadas:"), edReferencia);
+    form->addRow(cbAjustado);
+    form->addRow(cbNorte);
+    edConselho->setPlaceholderText(QStringLiteral("CREA-SP 5061234567"));
+    edReferencia->setPlaceholderText(QStringLiteral("SIRGAS 2000, UTM fuso 23 S"));
+
+    tbPrevia = new QTextBrowser(this);
+    tbPrevia->setMinimumWidth(520);
+    auto* top = new QHBoxLayout;
+    top->addLayout(form);
+    top->addWidget(tbPrevia, 1);
+
+    btnCopiar = new QPushButton(QStringLiteral("Copiar"), this);
+    auto* texto = new QPushButton(QStringLiteral("Exportar Texto..."), this);
+    auto* odt = new QPushButton(QStringLiteral("Exportar ODT..."), this);
+    auto* pdf = new QPushButton(QStringLiteral("Exportar PDF..."), this);
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir..."), this);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {btnCopiar, texto, odt, pdf, imprimir}) buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(fechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    resize(1180, 700);
+
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(kPreviewPauseMs);
+    connect(previewTimer_, &QTimer::timeout, this, [this] { ShowPreview(); });
+    for (const auto& [box, key] : kRememberedBoxes) {
+        connect(this->*box, &QLineEdit::textChanged, previewTimer_, qOverload<>(&QTimer::start));
+    }
+    connect(edData, &QLineEdit::textChanged, previewTimer_, qOverload<>(&QTimer::start));
+    for (QCheckBox* option : {cbAjustado, cbNorte}) connect(option, &QCheckBox::toggled, this, [this] { ShowPreview(); });
+
+    const auto exportAs = [this](report_output::Format format) {
+        return [this, format] { report_output::ExportAsking(this, Memorial(), format, QStringLiteral("memorial")); };
+    };
+    connect(btnCopiar, &QPushButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(report::PlainText(Memorial())));
+    });
+    connect(texto, &QPushButton::clicked, this, exportAs(report_output::Format::Text));
+    connect(odt, &QPushButton::clicked, this, exportAs(report_output::Format::Odt));
+    connect(pdf, &QPushButton::clicked, this, exportAs(report_output::Format::Pdf));
+    connect(imprimir, &QPushButton::clicked, this, [this] { report_output::PrintAsking(this, Memorial()); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, [this] { RememberHeader(); });
+}
+
+closure::MemorialOptions MemorialDialog::Options() const {
+    closure::MemorialOptions options;
+    options.header = {.property = Utf8(edImovel),
+                      .owner = Utf8(edProprietario),
+                      .municipality = Utf8(edMunicipio),
+                      .registryDistrict = Utf8(edComarca),
+                      .registration = Utf8(edMatricula),
+                      .incraCode = Utf8(edCodigoIncra),
+                      .technician = Utf8(edResponsavel),
+                      .council = Utf8(edConselho),
+                      .place = Utf8(edLocal),
+                      .date = Utf8(edData)};
+    options.ring = {.startEast = startEast_,
+                    .startNorth = startNorth_,
+                    .adjusted = cbAjustado->isChecked(),
+                    .start = cbNorte->isChecked() ? closure::RingStart::Northernmost : closure::RingStart::FirstVertex};
+    options.coordinateReference = Utf8(edReferencia);
+    return options;
+}
+
+report::Document MemorialDialog::Memorial() const { return closure::MemorialDocument(grid_, Options()); }
+
+void MemorialDialog::ShowPreview() {
+    previewTimer_->stop();
+    const int scrolled = tbPrevia->verticalScrollBar()->value();
+    std::unique_ptr<QTextDocument> preview = report_output::TextDocument(Memorial());
+    preview->setParent(tbPrevia);  // which lets the preview before go
+    tbPrevia->setDocument(preview.release());
+    tbPrevia->verticalScrollBar()->setValue(scrolled);
+}
+
+void MemorialDialog::RememberHeader() const {
+    QSettings settings = Settings();
+    for (const auto& [box, key] : kRememberedBoxes) settings.setValue(Key(key), (this->*box)->text());
+    settings.setValue(Key("ajustado"), cbAjustado->isChecked());
+    settings.setValue(Key("norte"), cbNorte->isChecked());
+}
