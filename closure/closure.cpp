@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
@@ -16,36 +17,61 @@ namespace {
 // A misclosure under half a millimetre shows as none at the millimetre.
 constexpr Extended kExactClosure = 0.0005L;
 
+// Twice the signed area of a traverse's ring, positive counterclockwise,
+// summed as the ends of its legs come: the ring is the start and the ends of
+// every leg but the last, which is the start again (missed by the misclosure
+// before the adjustment). Coordinates are taken relative to the start so that
+// large coordinates lose no digits in the products.
+class RingArea {
+public:
+    RingArea(Extended startEast, Extended startNorth) : startEast_(startEast), startNorth_(startNorth) {}
+
+    void AddLegEnd(Extended east, Extended north) {
+        const Extended x = east - startEast_, y = north - startNorth_;
+        // The side from the previous end is summed once an end follows it, so
+        // that the last end, the start again, takes no part.
+        if (ends_ >= 2) sum_ += pendingSide_;
+        if (ends_ >= 1) pendingSide_ = previousX_ * y - x * previousY_;
+        previousX_ = x;
+        previousY_ = y;
+        ++ends_;
+    }
+
+    Extended Twice() const { return sum_; }
+
+private:
+    Extended startEast_, startNorth_;
+    Extended previousX_ = 0, previousY_ = 0;
+    Extended pendingSide_ = 0;
+    Extended sum_ = 0;
+    int ends_ = 0;
+};
+
 // The end of each leg of the table, chained from the start, with the
-// misclosure and the perimeter summed on the way. The sums are taken relative
-// to the start, which large start coordinates would blur.
-void AddLegEnds(const table::StringGrid& grid, Detail detail, Closure& closure) {
-    const Extended startEast = closure.vertices.front().east, startNorth = closure.vertices.front().north;
+// misclosure, the perimeter and the area summed on the way; the vertices too
+// in full detail. The sums are taken relative to the start, which large start
+// coordinates would blur.
+Extended AddLegEnds(const table::StringGrid& grid, Extended startEast, Extended startNorth, Detail detail,
+                    Closure& closure) {
+    RingArea ring(startEast, startNorth);
     for (int row = 1; row < grid.RowCount(); ++row) {
         const std::string& distanceText = grid.Cell(table::kDistance, row);
         if (distanceText.empty()) continue;  // the entry row, and gaps
-        Vertex end;
-        end.distance = geometry::ParseNumber(distanceText);
-        end.azimuth = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row));
+        const Extended distance = geometry::ParseNumber(distanceText);
+        const Extended azimuth = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row));
+        const geometry::SineCosine direction = geometry::SinCos(azimuth * geometry::kPi / 180);
+        closure.misclosureEast += distance * direction.sine;
+        closure.misclosureNorth += distance * direction.cosine;
+        closure.perimeter += distance;
+        const Extended east = startEast + closure.misclosureEast, north = startNorth + closure.misclosureNorth;
+        ring.AddLegEnd(east, north);
+        ++closure.legs;
         if (detail == Detail::Full) {
-            end.name = grid.Cell(table::kPoint, row);
-            end.neighbour = grid.Cell(table::kNeighbour, row);
+            closure.vertices.push_back(
+                Vertex{grid.Cell(table::kPoint, row), east, north, azimuth, distance, grid.Cell(table::kNeighbour, row)});
         }
-        const geometry::SineCosine direction = geometry::SinCos(end.azimuth * geometry::kPi / 180);
-        closure.misclosureEast += end.distance * direction.sine;
-        closure.misclosureNorth += end.distance * direction.cosine;
-        closure.perimeter += end.distance;
-        end.east = startEast + closure.misclosureEast;
-        end.north = startNorth + closure.misclosureNorth;
-        closure.vertices.push_back(std::move(end));
     }
-    closure.legs = static_cast<int>(closure.vertices.size()) - 1;
-}
-
-// The ring of a traverse: the start and the ends of every leg but the last,
-// which is the start again (missed by the misclosure before the adjustment).
-std::span<const Vertex> Ring(const std::vector<Vertex>& vertices) {
-    return std::span(vertices).first(vertices.size() - 1);
+    return ring.Twice();
 }
 
 // The compass rule: each leg takes a share of the misclosure in proportion to
@@ -76,41 +102,37 @@ std::vector<Vertex> AdjustedVertices(const std::vector<Vertex>& vertices, const 
 
 }  // namespace
 
-// The coordinates are taken relative to the first vertex so that large ones
-// lose no digits in the products.
 Extended TwiceSignedArea(std::span<const Vertex> ring) {
     if (ring.empty()) return 0;
-    const Vertex& origin = ring.front();
-    Extended sum = 0;
-    for (size_t i = 1; i + 1 < ring.size(); ++i) {
-        const Extended x1 = ring[i].east - origin.east, y1 = ring[i].north - origin.north;
-        const Extended x2 = ring[i + 1].east - origin.east, y2 = ring[i + 1].north - origin.north;
-        sum += x1 * y2 - x2 * y1;
-    }
-    return sum;
+    RingArea area(ring.front().east, ring.front().north);
+    for (const Vertex& vertex : ring.subspan(1)) area.AddLegEnd(vertex.east, vertex.north);
+    area.AddLegEnd(ring.front().east, ring.front().north);  // the way back adds no side
+    return area.Twice();
 }
 
 Closure ComputeClosure(const table::StringGrid& grid, Extended startEast, Extended startNorth, Detail detail) {
     Closure closure;
-    closure.vertices.reserve(static_cast<size_t>(grid.RowCount()));
-    Vertex start;
-    start.east = startEast;
-    start.north = startNorth;
-    closure.vertices.push_back(std::move(start));
-    AddLegEnds(grid, detail, closure);
+    if (detail == Detail::Full) {
+        closure.vertices.reserve(static_cast<size_t>(grid.RowCount()));
+        Vertex start;
+        start.east = startEast;
+        start.north = startNorth;
+        closure.vertices.push_back(std::move(start));
+    }
+    const Extended twiceArea = AddLegEnds(grid, startEast, startNorth, detail, closure);
     closure.misclosure = std::hypot(closure.misclosureEast, closure.misclosureNorth);
     closure.misclosureAzimuth = geometry::AzimuthBetween(0, 0, closure.misclosureNorth, closure.misclosureEast);
     if (closure.misclosure >= kExactClosure) {
         closure.precision = static_cast<long long>(std::floor(closure.perimeter / closure.misclosure));
     }
 
-    const Extended twiceArea = TwiceSignedArea(Ring(closure.vertices));
     closure.area = std::fabs(twiceArea) / 2;
     closure.clockwise = twiceArea < 0;
     if (detail == Detail::Summary) return closure;
 
     closure.adjusted = AdjustedVertices(closure.vertices, closure);
-    closure.adjustedArea = std::fabs(TwiceSignedArea(Ring(closure.adjusted))) / 2;
+    const std::span<const Vertex> adjustedRing = std::span(closure.adjusted).first(closure.adjusted.size() - 1);
+    closure.adjustedArea = std::fabs(TwiceSignedArea(adjustedRing)) / 2;
     return closure;
 }
 

@@ -35,13 +35,13 @@ struct Closure {
     Extended area = 0;  // m², positive
     bool clockwise = false;
     Extended adjustedArea = 0;
-    // The start, then the end of each leg: legs + 1 vertices each.
+    // The start, then the end of each leg: legs + 1 vertices each; none in a summary.
     std::vector<Vertex> vertices, adjusted;
 };
 
 // How much a closure holds: everything, or only what the status line shows
-// (misclosure, perimeter, precision, area and orientation; the vertices
-// without names and neighbours, no adjustment), which is quicker.
+// (misclosure, perimeter, precision, area and orientation; no vertices, no
+// adjustment), which is quicker.
 enum class Detail { Full, Summary };
 
 // The closure of the legs of a traverse table: the data rows with a distance,

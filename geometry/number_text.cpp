@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "geometry/decimal_digits.h"
+#include "geometry/plain_decimal.h"
 #include "text/ascii.h"
 
 namespace geometry {
@@ -82,7 +83,56 @@ long ReadExponent(std::string_view digits, bool negative) {
 
 }  // namespace
 
+std::optional<PlainDecimal> ReadPlainDecimal(std::string_view text) {
+    constexpr int kMostDigits = 18;
+    size_t i = 0;
+    size_t end = text.size();
+    while (i < end && text[i] == ' ') ++i;
+    while (end > i && text[end - 1] == ' ') --end;
+    PlainDecimal plain;
+    if (i < end && (text[i] == '+' || text[i] == '-')) plain.negative = text[i++] == '-';
+    // One loop over digits and point alike, which branches least. Past 18
+    // digits the integer may wrap; such a text is not plain anyway.
+    std::uint64_t digits = 0;
+    int count = 0;
+    int wholeDigits = -1;  // until the point
+    for (; i < end; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+        } else if (text[i] == '.' && wholeDigits < 0) {
+            wholeDigits = count;
+            plain.whole = digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > kMostDigits) return std::nullopt;
+    if (wholeDigits < 0) {
+        plain.whole = digits;
+    } else {
+        plain.fractionDigits = count - wholeDigits;
+        plain.fraction = digits - plain.whole * kWholePowersOf10[static_cast<size_t>(plain.fractionDigits)];
+    }
+    return plain;
+}
+
+Extended PlainNumber(const PlainDecimal& plain) {
+    // The digits as one integer divided once by an exact power of ten, as the
+    // general path reads them.
+    const size_t decimals = static_cast<size_t>(plain.fractionDigits);
+    const Extended digits = static_cast<Extended>(plain.whole * kWholePowersOf10[decimals] + plain.fraction);
+    const Extended magnitude = decimals == 0 ? digits : digits / kExactPowersOf10[decimals];
+    return plain.negative ? -magnitude : magnitude;
+}
+
 Extended ParseNumber(std::string_view text) {
+    if (const std::optional<PlainDecimal> plain = ReadPlainDecimal(text)) return PlainNumber(*plain);
+    return GeneralParseNumber(text);
+}
+
+Extended GeneralParseNumber(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && text[begin] == ' ') ++begin;

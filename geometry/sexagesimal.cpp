@@ -6,6 +6,7 @@
 
 #include "geometry/decimal_digits.h"
 #include "geometry/number_text.h"
+#include "geometry/plain_decimal.h"
 
 namespace geometry {
 
@@ -15,12 +16,34 @@ std::uint64_t DigitValue(const DecimalDigits& d, int k) {
     return static_cast<std::uint64_t>(d.DigitAt(k) - '0');
 }
 
+// Whole degrees, minutes and the digits of the seconds (whole seconds and 14
+// decimals) as decimal degrees. The seconds are one exact integer divided
+// once, which is the correctly rounded reading.
+Extended DegreesOf(std::uint64_t degrees, std::uint64_t minutes, std::uint64_t secondDigits) {
+    const Extended seconds = static_cast<Extended>(secondDigits) / 1e14L;
+    return static_cast<Extended>(degrees) + seconds / 3600 + static_cast<Extended>(minutes) / 60;
+}
+
 }  // namespace
 
 Extended DmsToDegrees(std::string_view text) {
+    if (const std::optional<PlainDecimal> plain = ReadPlainDecimal(text)) return PlainDmsToDegrees(*plain);
+    return GeneralDmsToDegrees(text);
+}
+
+Extended PlainDmsToDegrees(const PlainDecimal& plain) {
+    if (plain.whole == 0 && plain.fraction == 0) return 0;
+    // The decimals as 18 digits, the missing ones zeros: two of minutes, then the seconds'.
+    constexpr std::uint64_t kSecondsPlace = kWholePowersOf10[16];
+    const std::uint64_t decimals = plain.fraction * kWholePowersOf10[static_cast<size_t>(18 - plain.fractionDigits)];
+    const Extended result = DegreesOf(plain.whole, decimals / kSecondsPlace, decimals % kSecondsPlace);
+    return plain.negative ? -result : result;
+}
+
+Extended GeneralDmsToDegrees(std::string_view text) {
     Extended v = 0;
     try {
-        v = ParseNumber(text);
+        v = GeneralParseNumber(text);
     } catch (const ConversionError&) {
         return 0;
     }
@@ -39,12 +62,10 @@ Extended DmsToDegrees(std::string_view text) {
         for (int k = 0; k < d.exponent; ++k) degrees = degrees * 10 + DigitValue(d, k);
         const int firstDecimal = d.exponent;
         const std::uint64_t minutes = DigitValue(d, firstDecimal) * 10 + DigitValue(d, firstDecimal + 1);
-        // Decimals 3 and 4 are whole seconds, the rest their fraction: one exact
-        // integer divided once, which is the correctly rounded reading.
+        // Decimals 3 and 4 are whole seconds, the rest their fraction.
         std::uint64_t secondDigits = 0;
         for (int i = 2; i < 18; ++i) secondDigits = secondDigits * 10 + DigitValue(d, firstDecimal + i);
-        const Extended seconds = static_cast<Extended>(secondDigits) / 1e14L;
-        result = static_cast<Extended>(degrees) + seconds / 3600 + static_cast<Extended>(minutes) / 60;
+        result = DegreesOf(degrees, minutes, secondDigits);
     }
     return v < 0 ? -result : result;
 }
