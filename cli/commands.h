@@ -9,6 +9,7 @@
 namespace cli {
 
 int Fechamento(const std::vector<std::string>& arguments);
+int LerMemorial(const std::vector<std::string>& arguments);
 
 struct CommandEntry {
     const char* name;
@@ -18,6 +19,7 @@ struct CommandEntry {
 
 inline constexpr CommandEntry kCommands[] = {
     {"fechamento", "fechamento TABELA.txt [--inicio E N]", Fechamento},
+    {"ler-memorial", "ler-memorial MEMORIAL.txt", LerMemorial},
 };
 
 }  // namespace cli
