@@ -11,6 +11,7 @@ namespace cli {
 int Fechamento(const std::vector<std::string>& arguments);
 int Memorial(const std::vector<std::string>& arguments);
 int Vertices(const std::vector<std::string>& arguments);
+int LerMemorial(const std::vector<std::string>& arguments);
 
 struct CommandEntry {
     const char* name;
@@ -22,6 +23,7 @@ inline constexpr CommandEntry kCommands[] = {
     {"fechamento", "fechamento TABELA.txt [--inicio E N]", Fechamento},  // first: the usage's first line
     {"memorial", "memorial TABELA.txt [--inicio E N] [--ajustado]", Memorial},
     {"vertices", "vertices TABELA.txt [--inicio E N]", Vertices},
+    {"ler-memorial", "ler-memorial MEMORIAL.txt", LerMemorial},
 };
 
 }  // namespace cli

@@ -142,6 +142,38 @@ RTF_READER = {
     "unbalanced.rtf": rb"{\rtf1{\b aberto\par{\f9999999999 x}\fs-4 \'zz\u99999999999?\cellx-1",
 }
 
+# Memorials in the styles of deeds, registry entries and decrees: UTF-8, one
+# in code page 1252, one broken across lines as a PDF copy gives it.
+DEED_READER = {
+    "estacas": ("Partindo-se da estaca 0=PP em um azimute verdadeiro de 87º 41'06\" a 110,54 m chega-se na "
+                "estaca 1, limitando-se com a propriedade de Fulano. Da estaca 1, a 114,40 m, em um azimute de "
+                "165º 38' 54'', chega-se na estaca 2. Da estaca 2, em um azimute de 267o41'06\" a 110.54 metros, "
+                "retorna-se à estaca 0=PP, totalizando 13.994,40 m2.").encode(),
+    "vertices": ("MEMORIAL DESCRITIVO\nÁrea: 7.994,79 m²\nPerímetro: 360,00 m\n\nInicia-se a descrição deste "
+                 "perímetro no vértice M-104, de coordenadas N 7.749.936,42 m e E 591.205,46 m; deste, segue "
+                 "confrontando com Rua das Palmeiras, com azimute de 45°31'07\" e distância de 99,99 m, até o "
+                 "vértice M-105, de coordenadas N 7.750.006,47 m e E 591.276,82 m; deste, segue com azimute de "
+                 "135°20'40\" e distância de 80,00 m, até o vértice M-104, ponto inicial da descrição deste "
+                 "perímetro.").encode(),
+    "lista": ("Começa no vértice P001 (N=8.436.800,00; E=340.250,00), segue com azimutes e distâncias de "
+              "149º 38'16\" - 187,25m, até o vértice P002 (N=8.436.936,10; E=340.339,67), 158º 56'24\" - "
+              "137,15m, até o vértice P001.").encode(),
+    "rumos_deflexoes": ("Do vértice 1 ao vértice 2: rumo N 30°00'00\" E, distância 50,00 m, confrontante: José; "
+                        "deste, com rumo 60°00'00\" SW e distância de 40 m até o vértice 3; deste, com deflexão à "
+                        "direita de 12°30'00\" e distância de 1.517,75 m até o vértice 4, com o mesmo; daí, "
+                        "deflexão de 90° à esquerda, 10,00 m, até o vértice 1. Área de 2 ha 35 a 12 ca.").encode(),
+    "amarracao_curva": ("O ponto de partida é o marco M-00, de coordenadas E=512.541,226 e N=7.928.943,952; daí "
+                        "segue com azimute de 120°15'30\" e distância de 45,30 m até atingir o V-01, início desta "
+                        "descrição; deste, segue pela margem do córrego, percorrendo cerca de 3.000,000 m até o "
+                        "vértice V-02; deste, segue em curva de raio 50,00 m até o vértice V-01; perímetro de "
+                        "3.100,00 m; área de duas hectares, trinta e cinco ares e doze centiares.").encode(),
+    "quebras_pdf": ("Inicia-se no vértice M-\n104, de coorde-\nnadas N 7.749.93\n6,42 m e E 591.205,\n46 m; deste, "
+                    "segue confron-\ntando com Rua das Pal-\nmeiras, com azimute de 45 deg. 31’ 07’’ e dis-\r\n"
+                    "tância de 1.517,\n75 m, até o vértice M-105.").encode(),
+    "cp1252": "Da estaca 1, com azimute de 90º00´00” e distância de 10,00 m, confrontando com João Açude, "
+              "até a estaca 2.".encode("cp1252"),
+}
+
 
 def write_text_seeds(folder, seeds):
     for name, data in seeds.items():
@@ -208,6 +240,7 @@ def main():
         "fuzz_paste_table": lambda folder: write_text_seeds(folder, PASTE_TABLE),
         "fuzz_rtf_reader": lambda folder: write_text_seeds(folder, RTF_READER),
         "fuzz_dxf_reader": write_dxf_seeds,
+        "fuzz_deed_reader": lambda folder: write_text_seeds(folder, DEED_READER),
     }
     for target, write in writers.items():
         folder = os.path.join(SEEDS, target)

@@ -1,0 +1,52 @@
+// quorvel-cli ler-memorial MEMORIAL.txt: the legs of a descriptive memorial
+// as the traverse table's copy text, the declared area beside the computed
+// one, and every stretch that could not be read. Exit 0 when everything that
+// looks like a leg was read, 1 when some stretch was not.
+#include "cli/commands.h"
+
+#include "closure/closure.h"
+#include "cli/command_line.h"
+#include "deed/reader.h"
+#include "deed/table_entry.h"
+#include "table/table_file.h"
+#include "table/text_exchange.h"
+#include "table/traverse.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kSomeStretchUnread = 1;
+
+std::string AreaLines(const deed::Memorial& memorial, const table::StringGrid& grid) {
+    if (!memorial.area) return {};
+    const closure::Closure computed = closure::ComputeClosure(grid, 0, 0, closure::Detail::Summary);
+    return "Área declarada: " + closure::FormatBrazilian(memorial.area->value, 2) + " m²\n" +
+           "Área calculada: " + closure::FormatBrazilian(computed.area, 2) + " m²\n";
+}
+
+std::string UnreadLines(const deed::Memorial& memorial, std::string_view text) {
+    std::string lines;
+    for (const deed::Unread& unread : memorial.unread) {
+        lines += "Não lido: " + unread.reason + ": " + deed::SpanText(text, unread.span) + "\n";
+    }
+    return lines;
+}
+
+}  // namespace
+
+int LerMemorial(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) return FailWithUsage();
+    const std::string& path = arguments[0];
+    const std::optional<std::string> bytes = FileBytes(path);
+    if (!bytes) return Fail("não foi possível ler o arquivo " + path);
+    // UTF-8, or the Windows code page 1252 of older editors, as table files.
+    const std::string text = table::TableFileText(*bytes);
+    const deed::Memorial memorial = deed::ReadMemorial(text);
+    table::StringGrid grid = table::NewTraverseTable();
+    deed::AppendLegs(grid, memorial.legs);
+    Print(table::CopyTableText(grid) + AreaLines(memorial, grid) + UnreadLines(memorial, text));
+    return memorial.unread.empty() ? kSuccess : kSomeStretchUnread;
+}
+
+}  // namespace cli

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deed/reader.h"
+#include "deed/tokens.h"
+
+// What the reader recognises in a memorial's tokens, in the order of the
+// text, before it puts legs together from them.
+namespace deed {
+
+enum class EventKind {
+    Vertex,            // "da estaca 1", "até o vértice M-105", "até atingir o V-01", "ao ponto inicial"
+    Coordinates,       // "N 7.749.936,42 m e E 591.205,46 m", "(E=...; N=...)"
+    HalfCoordinates,   // one axis alone, or a coordinate that is no number: reason
+    Direction,         // an azimuth, bearing or deflection read whole
+    DirectionProblem,  // one that cannot be read: reason
+    Distance,          // "a 110,54 m", "distância de 99,99 m", "- 187,25m"
+    DistanceProblem,   // "distância de 1.51,75 m"
+    Neighbour,         // "confrontando com Rua das Palmeiras"
+    SameNeighbour,     // "com o mesmo"
+    LegStart,          // "deste,", "daí", "segue": what follows is the next leg
+    StartPhrase,       // "início", "inicial", "inicia-se": the description's first vertex
+    Cue,               // a word of a curve or a natural boundary, not of a straight leg
+    Area,              // m²
+    Perimeter,         // m
+    SentenceEnd,
+};
+
+enum class Role { From, To, Unknown };
+
+struct Event {
+    EventKind kind = EventKind::SentenceEnd;
+    Span span;       // all its words
+    Span valueSpan;  // the value alone: the name, the angle, the number, the neighbour's text
+    // Vertex: the name (empty for "ponto inicial", with toStart) and its role.
+    std::string name;
+    Role role = Role::Unknown;
+    bool toStart = false;
+    Coordinates coordinates;
+    Direction direction;
+    Extended value = 0;  // distance, area, perimeter
+    std::string text;    // neighbour
+    // Problems: why; `strong` when a value was there but could not be read
+    // (not just a key word without one). Cues: `strong` for a curve (curva,
+    // arco, raio), else a natural boundary (margem, córrego).
+    const char* reason = "";
+    bool strong = false;
+};
+
+std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& tokens);
+
+}  // namespace deed

@@ -1,0 +1,368 @@
+#include "deed/reader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "deed/events.h"
+#include "deed/tokens.h"
+
+namespace deed {
+
+namespace {
+
+constexpr const char* kNoDirection = "trecho sem azimute nem rumo";
+constexpr const char* kCurve = "trecho curvo ou por acidente natural: não é um lado reto";
+constexpr const char* kNoDistance = "trecho sem distância";
+constexpr const char* kDeflectionAfterUnread =
+    "deflexão depois de um trecho não lido: falta o azimute do lado anterior";
+
+Span Union(Span a, Span b) { return {std::min(a.begin, b.begin), std::max(a.end, b.end)}; }
+
+// What has been read since the last leg ended: the next leg, or a stretch
+// that cannot be one.
+struct Stretch {
+    std::optional<Span> span;
+    std::optional<Direction> direction;
+    std::optional<Extended> distance;
+    // Why the direction or distance could not be read; strong when a value
+    // was written but is illegible, weak for a key word with none after it.
+    const char* directionProblem = nullptr;
+    bool directionProblemStrong = false;
+    const char* distanceProblem = nullptr;
+    bool distanceProblemStrong = false;
+    std::string neighbour;
+    NeighbourSource neighbourSource = NeighbourSource::None;
+    std::optional<std::string> from;
+    // The end vertex when it is named before the direction and distance
+    // ("do vértice 1 ao vértice 2: azimute ..."), and its coordinates.
+    std::optional<std::string> aheadTo;
+    std::optional<Coordinates> aheadCoordinates;
+    bool curveCue = false, naturalCue = false;
+    std::vector<Piece> pieces;
+
+    bool HoldsDirection() const { return direction || directionProblemStrong; }
+    bool HoldsDistance() const { return distance || distanceProblemStrong; }
+    bool HasContent() const { return HoldsDirection() || HoldsDistance(); }
+    bool IsLeg() const { return direction && distance && !curveCue; }
+
+    void Cover(Span more) { span = span ? Union(*span, more) : more; }
+    void ForgetCues() {
+        curveCue = naturalCue = false;
+        directionProblem = directionProblemStrong ? directionProblem : nullptr;
+        distanceProblem = distanceProblemStrong ? distanceProblem : nullptr;
+    }
+
+    const char* Reason() const {
+        if (curveCue) return kCurve;
+        if (!direction) {
+            if (directionProblemStrong) return directionProblem;
+            if (naturalCue) return kCurve;
+            return directionProblem ? directionProblem : kNoDirection;
+        }
+        return distanceProblem ? distanceProblem : kNoDistance;
+    }
+};
+
+// Puts the legs together from the events, in the order of the text.
+class Assembler {
+public:
+    void Take(const Event& e) {
+        switch (e.kind) {
+            case EventKind::Vertex: return TakeVertex(e);
+            case EventKind::Coordinates: return TakeCoordinates(e);
+            case EventKind::HalfCoordinates:
+                memorial_.unread.push_back({e.span, e.reason});
+                coordinatesFor_ = Target::None;
+                return;
+            case EventKind::Direction: case EventKind::DirectionProblem: return TakeDirection(e);
+            case EventKind::Distance: case EventKind::DistanceProblem: return TakeDistance(e);
+            case EventKind::Neighbour: case EventKind::SameNeighbour: return TakeNeighbour(e);
+            case EventKind::LegStart:
+                if (stretch_.aheadTo) {
+                    CloseAhead();
+                } else if (stretch_.curveCue && stretch_.HasContent()) {
+                    Close("");  // the curve's description ends where the next leg starts
+                }
+                if (!stretch_.HasContent()) stretch_.ForgetCues();
+                stretch_.Cover(e.span);
+                NextPieceStarts();
+                return;
+            case EventKind::StartPhrase: return TakeStartPhrase();
+            case EventKind::Cue: (e.strong ? stretch_.curveCue : stretch_.naturalCue) = true; return;
+            case EventKind::Area:
+                if (!memorial_.area) memorial_.area = Declared{e.value, e.span};
+                return;
+            case EventKind::Perimeter:
+                if (!memorial_.perimeter) memorial_.perimeter = Declared{e.value, e.span};
+                return;
+            case EventKind::SentenceEnd: coordinatesFor_ = Target::None; return;
+        }
+    }
+
+    Memorial Finish() {
+        if (stretch_.aheadTo) {
+            CloseAhead();
+        } else if (stretch_.HasContent()) {
+            Close("");
+        }
+        if (memorial_.start.name.empty() && !memorial_.legs.empty()) memorial_.start.name = memorial_.legs[0].from;
+        std::stable_sort(memorial_.unread.begin(), memorial_.unread.end(),
+                         [](const Unread& a, const Unread& b) { return a.span.begin < b.span.begin; });
+        return std::move(memorial_);
+    }
+
+private:
+    // The vertex the next coordinates are of.
+    enum class Target {
+        None,
+        Start,         // the perimeter's first vertex
+        LastLeg,       // the end of the leg just read
+        PreviousEnd,   // the same vertex named again to start the next leg: no piece of that leg
+        AheadTo,       // the end named ahead of the stretch's direction and distance
+        ApproachEnd,   // the end of the approach, the perimeter's first vertex
+    };
+
+    // Something of the next leg came: coordinates and a neighbour after it
+    // are no longer of the vertex or leg before.
+    void NextPieceStarts() {
+        trailingNeighbour_ = false;
+        coordinatesFor_ = Target::None;
+    }
+
+    // Ends the stretch: a leg to `to` when it holds one, otherwise an unread
+    // stretch. True for a leg.
+    bool Close(const std::string& to) {
+        // A deflection turns from the leg before; after a stretch that could
+        // not be read, nothing tells from which azimuth.
+        const bool deflection = stretch_.direction && stretch_.direction->kind == DirectionKind::Deflection;
+        const bool isLeg = stretch_.IsLeg() && !(deflection && azimuthBeforeUnknown_);
+        const bool named = stretch_.neighbourSource != NeighbourSource::None;
+        if (isLeg) {
+            memorial_.legs.push_back(LegOfStretch(to));
+            neighbourBeforeLastLeg_ = previousNeighbour_;
+            const Leg& leg = memorial_.legs.back();
+            previousNeighbour_ =
+                leg.neighbourSource != NeighbourSource::None ? std::optional(leg.neighbour) : std::nullopt;
+        } else if (stretch_.span) {
+            const char* reason = stretch_.IsLeg() ? kDeflectionAfterUnread : stretch_.Reason();
+            memorial_.unread.push_back({*stretch_.span, reason});
+            previousNeighbour_ = named ? std::optional(stretch_.neighbour) : std::nullopt;
+        }
+        if (stretch_.span) azimuthBeforeUnknown_ = !isLeg;
+        current_ = to;
+        stretch_ = Stretch{};
+        return isLeg;
+    }
+
+    void CloseAhead() {
+        const std::string to = *stretch_.aheadTo;
+        Close(to);
+    }
+
+    // The stretch already holds a direction or distance and another comes:
+    // the stretch ends where the next leg begins.
+    void CloseFull() {
+        if (stretch_.aheadTo) {
+            CloseAhead();
+        } else {
+            Close("");
+        }
+    }
+
+    Leg LegOfStretch(const std::string& to) {
+        Leg leg;
+        leg.from = stretch_.from.value_or(current_);
+        leg.to = to;
+        leg.direction = *stretch_.direction;
+        leg.distance = *stretch_.distance;
+        leg.neighbour = stretch_.neighbour;
+        leg.neighbourSource = stretch_.neighbourSource;
+        if (leg.neighbourSource == NeighbourSource::None && previousNeighbour_) {
+            leg.neighbour = *previousNeighbour_;
+            leg.neighbourSource = NeighbourSource::Carried;
+        }
+        leg.toCoordinates = stretch_.aheadCoordinates;
+        leg.span = *stretch_.span;
+        leg.pieces = std::move(stretch_.pieces);
+        std::stable_sort(leg.pieces.begin(), leg.pieces.end(),
+                         [](const Piece& a, const Piece& b) { return a.span.begin < b.span.begin; });
+        return leg;
+    }
+
+    void TakeVertex(const Event& e) {
+        if (stretch_.aheadTo) CloseAhead();
+        const std::string name = e.toStart ? memorial_.start.name : e.name;
+        Role role = e.role;
+        if (role == Role::Unknown) role = stretch_.HasContent() ? Role::To : Role::From;
+        if (role == Role::To) {
+            stretch_.Cover(e.span);
+            stretch_.pieces.push_back({PieceKind::ToVertex, e.valueSpan});
+            if (stretch_.HasContent()) {
+                const bool isLeg = Close(name);
+                coordinatesFor_ = isLeg ? Target::LastLeg : Target::None;
+                trailingNeighbour_ = isLeg;
+            } else {
+                stretch_.aheadTo = name;
+                NextPieceStarts();
+                coordinatesFor_ = Target::AheadTo;
+            }
+            return;
+        }
+        // A vertex the next leg starts from ends a stretch that holds a leg
+        // there.
+        if (stretch_.HasContent()) Close(name);
+        current_ = name;
+        NextPieceStarts();
+        stretch_.ForgetCues();
+        if (memorial_.legs.empty()) {
+            if (memorial_.start.name != name) memorial_.start = Vertex{name, e.valueSpan, std::nullopt};
+            coordinatesFor_ = Target::Start;
+        } else if (memorial_.legs.back().to == name) {
+            coordinatesFor_ = Target::PreviousEnd;
+        }
+        stretch_.Cover(e.span);
+        stretch_.from = name;
+        stretch_.pieces.push_back({PieceKind::FromVertex, e.valueSpan});
+    }
+
+    void TakeCoordinates(const Event& e) {
+        const Target target = coordinatesFor_;
+        coordinatesFor_ = Target::None;
+        switch (target) {
+            case Target::None: return;
+            case Target::Start:
+                if (!memorial_.start.coordinates) memorial_.start.coordinates = e.coordinates;
+                if (stretch_.span) stretch_.Cover(e.span);
+                return;
+            case Target::LastLeg: return GiveCoordinates(memorial_.legs.back(), e);
+            case Target::PreviousEnd:
+                if (!memorial_.legs.back().toCoordinates) memorial_.legs.back().toCoordinates = e.coordinates;
+                return;
+            case Target::AheadTo:
+                stretch_.aheadCoordinates = e.coordinates;
+                stretch_.pieces.push_back({PieceKind::Coordinates, e.span});
+                stretch_.Cover(e.span);
+                return;
+            case Target::ApproachEnd:
+                GiveCoordinates(memorial_.approach->leg, e);
+                memorial_.start.coordinates = memorial_.approach->leg.toCoordinates;
+                return;
+        }
+    }
+
+    static void GiveCoordinates(Leg& leg, const Event& e) {
+        if (leg.toCoordinates) return;
+        leg.toCoordinates = e.coordinates;
+        leg.pieces.push_back({PieceKind::Coordinates, e.span});
+        leg.span = Union(leg.span, e.span);
+    }
+
+    void TakeDirection(const Event& e) {
+        if (e.kind == EventKind::DirectionProblem && !e.strong) {
+            if (!stretch_.directionProblem) stretch_.directionProblem = e.reason;
+            return;
+        }
+        if (stretch_.curveCue && stretch_.HasContent()) {
+            stretch_.Cover(e.span);  // a curve's radius, length or chord: all of one stretch that is no leg
+            return;
+        }
+        if (stretch_.HoldsDirection()) CloseFull();
+        stretch_.Cover(e.span);
+        NextPieceStarts();
+        if (e.kind == EventKind::Direction) {
+            stretch_.direction = e.direction;
+            stretch_.pieces.push_back({PieceKind::Direction, e.valueSpan});
+        } else {
+            stretch_.directionProblem = e.reason;
+            stretch_.directionProblemStrong = true;
+        }
+    }
+
+    void TakeDistance(const Event& e) {
+        if (e.kind == EventKind::DistanceProblem && !e.strong) {
+            if (!stretch_.distanceProblem) stretch_.distanceProblem = e.reason;
+            return;
+        }
+        if (stretch_.curveCue && stretch_.HasContent()) {
+            stretch_.Cover(e.span);  // a curve's radius, length or chord: all of one stretch that is no leg
+            return;
+        }
+        if (stretch_.HoldsDistance()) CloseFull();
+        stretch_.Cover(e.span);
+        NextPieceStarts();
+        if (e.kind == EventKind::Distance) {
+            stretch_.distance = e.value;
+            stretch_.pieces.push_back({PieceKind::Distance, e.valueSpan});
+        } else {
+            stretch_.distanceProblem = e.reason;
+            stretch_.distanceProblemStrong = true;
+        }
+    }
+
+    // A neighbour right after a leg's end, before anything of the next leg,
+    // is that leg's when it names none ("chega-se na estaca 1, limitando-se
+    // com ..."); otherwise it is the next leg's.
+    void TakeNeighbour(const Event& e) {
+        const bool same = e.kind == EventKind::SameNeighbour;
+        const NeighbourSource source = same ? NeighbourSource::SameAsBefore : NeighbourSource::Stated;
+        std::vector<Leg>& legs = memorial_.legs;
+        if (trailingNeighbour_ && !stretch_.span && !legs.empty() &&
+            (legs.back().neighbourSource == NeighbourSource::None ||
+             legs.back().neighbourSource == NeighbourSource::Carried)) {
+            Leg& leg = legs.back();
+            leg.neighbour = !same ? e.text : neighbourBeforeLastLeg_.value_or("");
+            leg.neighbourSource = source;
+            previousNeighbour_ = leg.neighbour;
+            leg.pieces.push_back({PieceKind::Neighbour, e.valueSpan});
+            leg.span = Union(leg.span, e.span);
+            NextPieceStarts();
+            return;
+        }
+        stretch_.Cover(e.span);
+        NextPieceStarts();
+        if (stretch_.neighbourSource != NeighbourSource::None) return;  // the first one named stands
+        stretch_.neighbour = !same ? e.text : previousNeighbour_.value_or("");
+        stretch_.neighbourSource = source;
+        stretch_.pieces.push_back({PieceKind::Neighbour, e.valueSpan});
+    }
+
+    // "início desta descrição" right after the first leg: that leg led from
+    // a reference mark to the perimeter's first vertex.
+    void TakeStartPhrase() {
+        if (memorial_.legs.size() != 1 || memorial_.approach || stretch_.span) return;
+        Approach approach{memorial_.start, std::move(memorial_.legs[0])};
+        memorial_.legs.clear();
+        Vertex start{approach.leg.to, {}, approach.leg.toCoordinates};
+        for (const Piece& piece : approach.leg.pieces) {
+            if (piece.kind == PieceKind::ToVertex) start.nameSpan = piece.span;
+        }
+        memorial_.start = std::move(start);
+        memorial_.approach = std::move(approach);
+        previousNeighbour_.reset();  // the approach runs along no side of the parcel
+        if (coordinatesFor_ == Target::LastLeg) coordinatesFor_ = Target::ApproachEnd;
+        trailingNeighbour_ = false;
+    }
+
+    Memorial memorial_;
+    Stretch stretch_;
+    std::string current_;  // the vertex the next leg starts from
+    Target coordinatesFor_ = Target::None;
+    bool trailingNeighbour_ = false;  // a neighbour now is of the leg just read
+    // The neighbour of the stretch read last (leg or not), which a leg that
+    // names none carries on, and that of the one before the last leg.
+    std::optional<std::string> previousNeighbour_, neighbourBeforeLastLeg_;
+    bool azimuthBeforeUnknown_ = false;  // the stretch read last was not a leg
+};
+
+}  // namespace
+
+Memorial ReadMemorial(std::string_view utf8Text) {
+    const std::vector<Token> tokens = Tokenize(utf8Text);
+    Assembler assembler;
+    for (const Event& event : FindEvents(utf8Text, tokens)) assembler.Take(event);
+    return assembler.Finish();
+}
+
+std::string SpanText(std::string_view utf8Text, Span span) { return OneLine(utf8Text, span.begin, span.end); }
+
+}  // namespace deed

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words, numbers and marks of a memorial's text, each with its bytes in
+// the text, for the reader to recognise the legs in. Text copied from a PDF
+// breaks lines anywhere: a word broken by a hyphen at a line end and a number
+// broken across a line are one token again.
+namespace deed {
+
+enum class TokenKind {
+    Word,     // letters; a hyphen between letters joins them ("chega-se")
+    Number,   // digits with '.' and ',' between them
+    Degree,   // ° º ˚
+    Minute,   // ' ’ ′ ´ ‘ `
+    Second,   // " ” ″ “, and two minute marks in a row ('' ’’)
+    Squared,  // ²
+    Dash,     // - – — and the other dashes
+    Punct,    // any other ASCII mark: . , ; : ( ) = / ...
+    Other,    // anything else, broken UTF-8 included
+};
+
+struct Token {
+    TokenKind kind = TokenKind::Other;
+    size_t begin = 0, end = 0;  // bytes [begin, end) of the text
+    // Word: lower-case ASCII, accents and hyphens dropped ("chegase", "vertice");
+    // Number: its digits and separators, line breaks left out; Punct: the mark.
+    std::string key;
+    bool accented = false;     // a word with a letter beyond ASCII: "à", "há"
+    bool capital = false;      // a word that starts with a capital letter
+    bool allCapitals = false;  // a word whose letters are all capitals
+    bool glued = false;        // nothing between this token and the one before
+    bool paragraph = false;    // a blank line before this token
+};
+
+std::vector<Token> Tokenize(std::string_view text);
+
+// The bytes [begin, end) of the text on one line, as valid UTF-8: every run of
+// spaces and line breaks one space, a word broken by a hyphen at a line end
+// joined again, broken UTF-8 as U+FFFD.
+std::string OneLine(std::string_view text, size_t begin, size_t end);
+
+// A vertex name as written from `begin`: "M-104", "0=PP", "P002", "V-01";
+// the characters up to a space or a mark that ends it (, ; : ( ) quotes), a
+// final full stop or hyphen left out, a line break after a hyphen skipped.
+// None when it starts with no letter or digit, has neither a digit nor only
+// capitals ("inicial", "cravado"), or runs past 40 bytes.
+struct WrittenName {
+    std::string name;
+    size_t end = 0;  // the byte after its last character
+};
+std::optional<WrittenName> NameAt(std::string_view text, size_t begin);
+
+}  // namespace deed
