@@ -49,8 +49,10 @@
 #include "cad/polyline_import.h"
 #include "app/closure_dialog.h"
 #include "app/memorial_dialog.h"
+#include "app/memorial_reader_dialog.h"
 #include "app/vertex_list_dialog.h"
 #include "closure/closure.h"
+#include "deed/table_entry.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
 #include "table/table_file.h"
@@ -332,6 +334,8 @@ void TForm1::CreateControls() {
     SalvarComo1 = Arquivo1->addAction(QStringLiteral("Salvar como..."));
     SalvarComo1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     Arquivo1->addSeparator();
+    LerMemorial1 = Arquivo1->addAction(QStringLiteral("Ler Memorial..."));
+    Arquivo1->addSeparator();
     for (int i = 0; i < kRecentFiles; ++i) recentFiles_ << Arquivo1->addAction(QString());
     Arquivo1->addSeparator();
     Sair1 = Arquivo1->addAction(QStringLiteral("Sair"));
@@ -422,6 +426,7 @@ void TForm1::ConnectHandlers() {
     connect(Abrir1, &QAction::triggered, this, Guarded(this, [this] { Abrir1Click(); }));
     connect(Salvar1, &QAction::triggered, this, Guarded(this, [this] { Salvar1Click(); }));
     connect(SalvarComo1, &QAction::triggered, this, Guarded(this, [this] { SalvarComo1Click(); }));
+    connect(LerMemorial1, &QAction::triggered, this, Recorded(QStringLiteral("Ler Memorial"), [this] { LerMemorial1Click(); }));
     connect(Sair1, &QAction::triggered, this, Guarded(this, [this] { Button7Click(); }));
     connect(Desfazer1, &QAction::triggered, this, Guarded(this, [this] { Desfazer1Click(); }));
     connect(Refazer1, &QAction::triggered, this, Guarded(this, [this] { Refazer1Click(); }));
@@ -772,6 +777,21 @@ void TForm1::ShowReportDialog(const QString& title, const std::function<std::uni
         return;
     }
     dialog->exec();
+}
+
+void TForm1::LerMemorial1Click() {
+    MemorialReaderDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::optional<std::vector<deed::Leg>> legs = dialog.Legs();
+    if (!legs) return;
+    {
+        StringGridModel::Change change(*model_);
+        deed::AppendLegs(grid_, *legs);
+    }
+    if (const std::optional<deed::Coordinates> start = dialog.ReportStart()) {
+        reportOptions_.startEast = start->east;
+        reportOptions_.startNorth = start->north;
+    }
 }
 
 void TForm1::FechamentoArea1Click() {

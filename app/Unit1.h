@@ -86,6 +86,7 @@ public:
     QAction* Abrir1;
     QAction* Salvar1;
     QAction* SalvarComo1;
+    QAction* LerMemorial1;
     QAction* Sair1;
     QMenu* Editar1;
     QAction* Desfazer1;
@@ -133,6 +134,9 @@ public:
     void Abrir1Click();
     bool Salvar1Click();
     bool SalvarComo1Click();
+    // "Ler Memorial...": the legs of a memorial's text added after the
+    // table's last leg, as one step to undo.
+    void LerMemorial1Click();
     void Desfazer1Click();
     void Refazer1Click();
     // "Fechamento e Área...": the closure report of the table, from the start

@@ -24,13 +24,13 @@ QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLitera
 QString Key(const char* name) { return QStringLiteral("vertices/") + QLatin1String(name); }
 
 // The number boxes, each with its key and the option it sets.
-const std::pair<QLineEdit* VertexListDialog::*, const char*> kNumberBoxes[] = {
+const std::pair<QLineEdit * VertexListDialog::*, const char*> kNumberBoxes[] = {
     {&VertexListDialog::edSigmaE, "sigmaE"},
     {&VertexListDialog::edSigmaN, "sigmaN"},
     {&VertexListDialog::edAltitude, "altitude"},
     {&VertexListDialog::edSigmaH, "sigmaH"},
 };
-const std::pair<QLineEdit* VertexListDialog::*, const char*> kTextBoxes[] = {
+const std::pair<QLineEdit * VertexListDialog::*, const char*> kTextBoxes[] = {
     {&VertexListDialog::edMetodo, "metodo"},
     {&VertexListDialog::edTipoLimite, "tipoLimite"},
     {&VertexListDialog::edCns, "cns"},
@@ -67,10 +67,12 @@ void VertexListDialog::CreateControls() {
     const QString texts[] = {Text(defaults.method), Text(defaults.limitType), Text(defaults.cns),
                              Text(defaults.registration)};
     for (size_t i = 0; i < std::size(kNumberBoxes); ++i) {
-        this->*kNumberBoxes[i].first = new QLineEdit(settings.value(Key(kNumberBoxes[i].second), numbers[i]).toString(), this);
+        this->*kNumberBoxes[i].first =
+            new QLineEdit(settings.value(Key(kNumberBoxes[i].second), numbers[i]).toString(), this);
     }
     for (size_t i = 0; i < std::size(kTextBoxes); ++i) {
-        this->*kTextBoxes[i].first = new QLineEdit(settings.value(Key(kTextBoxes[i].second), texts[i]).toString(), this);
+        this->*kTextBoxes[i].first =
+            new QLineEdit(settings.value(Key(kTextBoxes[i].second), texts[i]).toString(), this);
     }
     cbAjustado = new QCheckBox(QStringLiteral("Coordenadas ajustadas"), this);
     cbNorte = new QCheckBox(QStringLiteral("Iniciar no vértice mais ao norte"), this);
@@ -116,11 +118,12 @@ void VertexListDialog::CreateControls() {
         connect(box, &QLineEdit::textChanged, this, [this] { ShowList(); });
     });
     for (QCheckBox* option : {cbAjustado, cbNorte}) connect(option, &QCheckBox::toggled, this, [this] { ShowList(); });
-    connect(btnCopiar, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(mmLista->toPlainText()); });
+    connect(btnCopiar, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(mmLista->toPlainText()); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar lista de vértices"),
-                                                          QStringLiteral("vertices.txt"),
-                                                          QStringLiteral("Texto separado por tabulações (*.txt *.tsv)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Salvar lista de vértices"), QStringLiteral("vertices.txt"),
+            QStringLiteral("Texto separado por tabulações (*.txt *.tsv)"));
         if (!path.isEmpty()) SaveTo(path);
     });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -144,7 +147,8 @@ std::optional<closure::VertexListOptions> VertexListDialog::Options() const {
         valid = valid && value;
     }
     std::string* const texts[] = {&options.method, &options.limitType, &options.cns, &options.registration};
-    for (size_t i = 0; i < std::size(kTextBoxes); ++i) *texts[i] = (this->*kTextBoxes[i].first)->text().trimmed().toStdString();
+    for (size_t i = 0; i < std::size(kTextBoxes); ++i)
+        *texts[i] = (this->*kTextBoxes[i].first)->text().trimmed().toStdString();
     if (!valid) return std::nullopt;
     return options;
 }
@@ -162,8 +166,9 @@ bool VertexListDialog::SaveTo(const QString& path) {
     if (!options) return false;
     const std::string text = closure::VertexListText(grid_, *options);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text.data(), static_cast<qint64>(text.size())) ==
-                                               static_cast<qint64>(text.size()) && file.commit()) {
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+        file.commit()) {
         return true;
     }
     QMessageBox::warning(this, windowTitle(),

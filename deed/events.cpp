@@ -501,7 +501,9 @@ private:
         return k + 1;
     }
 
-    std::optional<size_t> PerimeterAt(size_t k) {
+    // The figure in metres a word like "perímetro" at `k` is followed by
+    // ("de 1.234,56 m", "total: 1.234,56"): where its number is and its end.
+    std::optional<std::pair<size_t, size_t>> LengthFigureAt(size_t k) {
         size_t j = k + 1;
         for (int looked = 0; looked < 4; ++looked, ++j) {
             const bool filler = IsWord(j, {"de", "total", "igual", "a", "e", "mede", "medindo", "com", "um"}) ||
@@ -509,9 +511,22 @@ private:
             if (!filler) break;
         }
         if (!Is(j, TokenKind::Number) || DegreeMarkAfter(j + 1) || IsAreaUnit(j + 1)) return std::nullopt;
+        return std::pair(j, DistanceUnitAt(j + 1).value_or(j + 1));
+    }
+
+    // "erro de fechamento de 0,0010 m": a figure about the description, no
+    // leg of it; passed over.
+    std::optional<size_t> MisclosureAt(size_t k) {
+        if (const auto figure = LengthFigureAt(k)) return figure->second;
+        return std::nullopt;
+    }
+
+    std::optional<size_t> PerimeterAt(size_t k) {
+        const auto figure = LengthFigureAt(k);
+        if (!figure) return std::nullopt;
+        const auto [j, end] = *figure;
         const std::optional<Extended> value = ReadDecimal(Key(j));
         if (!value) return std::nullopt;
-        const size_t end = DistanceUnitAt(j + 1).value_or(j + 1);
         Event& event = Emit(EventKind::Perimeter, k, end);
         event.valueSpan = {tokens_[j].begin, event.span.end};
         event.value = *value;
@@ -524,10 +539,16 @@ private:
     std::optional<AxisValue> AxisAt(size_t i) const {
         if (!IsCapitalLetter(i, {"n", "e", "x", "y"})) return std::nullopt;
         size_t j = IsMark(i + 1, {"=", ":"}) ? i + 2 : i + 1;
+        // A minus sign against the number: local plane coordinates west or
+        // south of their origin.
+        const bool negative =
+            Is(j, TokenKind::Dash) && Is(j + 1, TokenKind::Number) && tokens_[j].end == tokens_[j + 1].begin;
+        if (negative) ++j;
         if (!Is(j, TokenKind::Number) || DegreeMarkAfter(j + 1) || Is(j + 1, TokenKind::Minute)) return std::nullopt;
         AxisValue axis;
         axis.north = Key(i) == "n" || Key(i) == "y";
         axis.value = ReadDecimal(Key(j));
+        if (negative && axis.value) axis.value = -*axis.value;
         axis.end = DistanceUnitAt(j + 1).value_or(j + 1);
         return axis;
     }
@@ -677,6 +698,7 @@ private:
         if (t.paragraph) return true;
         switch (t.kind) {
             case TokenKind::Punct:
+                if (t.key == "," && CommaWithinName(i)) return false;
                 return In(t.key, {",", ";", ":", "(", ")", "[", "]"}) || IsSentenceEnd(i);
             case TokenKind::Word:
                 return EndsNeighbourName(t.key) || (IsVertexKeyword(t.key) && NameAfterKeyword(i)) ||
@@ -684,6 +706,28 @@ private:
             case TokenKind::Number:
                 return DistanceUnitAt(i + 1) || DegreeMarkAfter(i + 1) || IsAreaUnit(i + 1);
             default: break;
+        }
+        return false;
+    }
+
+    // A comma inside a neighbour's name ("Fazenda Boa Esperança, matrícula
+    // 1.234, com azimute ..."): the words after it, a few at most, hold no
+    // piece of a leg and reach another comma that the leg's direction follows.
+    bool CommaWithinName(size_t comma) const {
+        constexpr size_t kLookahead = 12;
+        for (size_t j = comma + 1; j < tokens_.size() && j <= comma + kLookahead; ++j) {
+            const Token& t = tokens_[j];
+            if (t.paragraph) return false;
+            if (IsMark(j, {","})) {
+                return IsWord(j + 1, {"com"}) && IsWord(j + 2, {"azimute", "az", "rumo", "deflexao"});
+            }
+            const bool endsClause = In(t.key, {";", ":", "(", ")", "[", "]"}) || IsSentenceEnd(j);
+            if (t.kind == TokenKind::Punct && endsClause) return false;
+            const bool legWord = EndsNeighbourName(t.key) || IsVertexKeyword(t.key) || StartsCoordinates(j);
+            if (t.kind == TokenKind::Word && legWord) return false;
+            if (t.kind == TokenKind::Number && (DistanceUnitAt(j + 1) || DegreeMarkAfter(j + 1) || IsAreaUnit(j + 1))) {
+                return false;
+            }
         }
         return false;
     }
@@ -771,6 +815,7 @@ private:
         if (In(key, {"distancia", "distancias", "extensao"})) return DistanceKeywordAt(i);
         std::optional<size_t> end;
         if (key == "perimetro") end = PerimeterAt(i);
+        if (key == "fechamento") end = MisclosureAt(i);
         if (!end) end = NeighbourAt(i);
         if (!end && key == "com") end = SameNeighbourAt(i);
         if (!end && IsVertexKeyword(key)) end = VertexAt(i);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deed/reader.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+// "Ler Memorial": the text of a descriptive memorial (pasted or opened), the
+// pieces read marked in it and what could not be read in red with the reason,
+// the legs read in a table the user can correct, and the check that matters:
+// the closure of those legs, the declared area and the stated coordinates
+// against the computed ones.
+class MemorialReaderDialog : public QDialog {
+public:
+    explicit MemorialReaderDialog(QWidget* parent = nullptr);
+
+    // Reads `utf8` as the memorial at once (what the text box does after a pause).
+    void SetText(const std::string& utf8);
+    bool OpenFile(const QString& path);
+
+    // The legs as the table shows them, with the user's corrections; none
+    // while a cell holds a direction or distance that is not one.
+    std::optional<std::vector<deed::Leg>> Legs() const;
+    // The start vertex's stated coordinates when the user keeps them as the
+    // reports' start point.
+    std::optional<deed::Coordinates> ReportStart() const;
+
+    QPushButton* btnAbrir;
+    QPushButton* btnColar;
+    QPlainTextEdit* mmTexto;
+    QTableWidget* tbLados;
+    QListWidget* lbNaoLidos;
+    QLabel* lbVerificacao;
+    QCheckBox* cbInicio;
+    QPushButton* btnInserir;
+
+private:
+    void CreateControls();
+    void Read();
+    void MarkText();
+    void FillLegs();
+    void LegEdited(int row, int column);
+    void ShowCheck();
+    void ChooseFile();
+
+    std::string text_;  // UTF-8, as read
+    deed::Memorial memorial_;
+    std::vector<deed::Leg> legs_;  // the read legs with the user's corrections
+    std::vector<bool> badCells_;   // per leg: a cell the user typed that is not valid
+    QTimer* readTimer_;
+    bool filling_ = false;
+};

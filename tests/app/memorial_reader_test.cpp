@@ -1,0 +1,181 @@
+// "Ler Memorial": a memorial's text read into legs, marked, corrected and
+// checked, then added to the table as one step to undo; the same text from
+// ODT, RTF and PDF files.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/Unit1.h"
+#include "app/closure_dialog.h"
+#include "app/memorial_reader_dialog.h"
+#include "app/memorial_source.h"
+#include "app/report_output.h"
+#include "closure/memorial.h"
+#include "deed/table_entry.h"
+#include "table/text_exchange.h"
+#include "tests/app/program_window.h"
+#include "tests/app/window_test_main.h"
+
+namespace {
+
+// A lot described as registry offices write it: stated coordinates, a shared
+// neighbour, a declared area, and a stretch along a stream that is no leg.
+const char* const kMemorial =
+    "Inicia-se a descrição deste perímetro no vértice M-01, de coordenadas N 7.400.000,00 m e "
+    "E 500.000,00 m; deste, segue confrontando com Rua São João, com azimute de 90°00'00\" e "
+    "distância de 100,00 m, até o vértice M-02, de coordenadas N 7.400.000,00 m e E 500.100,00 m; "
+    "deste, segue confrontando com Açude Tomé, com azimute de 180°00'00\" e distância de 50,00 m, até "
+    "o vértice M-03, de coordenadas N 7.399.950,00 m e E 500.100,05 m; deste, segue com azimute de "
+    "270°00'00\" e distância de 100,00 m, até o vértice M-04; deste, segue confrontando com Estrada "
+    "Velha, com azimute de 0°00'00\" e distância de 50,00 m, até o vértice M-01, ponto inicial da "
+    "descrição deste perímetro, encerrando uma área de 5.000,00 m².";
+
+const char* const kWithStream =
+    "Partindo do marco M-1, com azimute de 90°00'00\" e distância de 100,00 m, até o marco M-2, "
+    "confrontando com Fulano; daí segue pela margem do córrego Fundo, percorrendo cerca de 3.000,000 m, "
+    "até o marco M-3.";
+
+// Runs `check` on the modal dialog that `open` shows, then closes it unless
+// `check` did.
+template <typename Dialog>
+void WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* wanted = dynamic_cast<Dialog*>(dialog)) {
+            seen = true;
+            check(*wanted);
+        }
+        if (dialog && dialog->isVisible()) dialog->reject();
+    });
+    open();
+    QVERIFY(seen);
+}
+
+std::string CopyOfLegs(const std::vector<deed::Leg>& legs) {
+    table::StringGrid grid = table::NewTraverseTable();
+    deed::AppendLegs(grid, legs);
+    return table::CopyTableText(grid);
+}
+
+}  // namespace
+
+class MemorialReaderTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    testing_support::ProgramWindow form;
+
+    QString PathOf(const QString& name) const { return folder.filePath(name); }
+
+private slots:
+    void init() {
+        QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear();
+        QVERIFY(QTest::qWaitForWindowActive(form.Open()));
+    }
+    void cleanup() { form.Close(); }
+
+    void aMemorialBecomesLegsOfTheTableAsOneStep() {
+        std::string expected;
+        WithModal<MemorialReaderDialog>(
+            [&] { form->LerMemorial1->trigger(); },
+            [&](MemorialReaderDialog& dialog) {
+                dialog.SetText(kMemorial);
+                QCOMPARE(dialog.tbLados->rowCount(), 4);
+                QCOMPARE(dialog.tbLados->item(1, 4)->text(), QStringLiteral("Açude Tomé"));
+                QCOMPARE(dialog.tbLados->item(2, 4)->text(), QStringLiteral("Açude Tomé"));
+                QCOMPARE(dialog.lbNaoLidos->count(), 0);
+                const QString check = dialog.lbVerificacao->text();
+                QVERIFY2(check.contains(QStringLiteral("Área declarada 5.000,00 m², calculada 5.000,00 m²")), qPrintable(check));
+                QVERIFY2(check.contains(QStringLiteral("coordenadas do texto e as calculadas: 0,050 m, no vértice M-03")),
+                         qPrintable(check));
+                QVERIFY(dialog.cbInicio->isChecked());
+                expected = CopyOfLegs(*dialog.Legs());
+                dialog.btnInserir->click();
+            });
+        QCOMPARE(table::CopyTableText(form->Table()), expected);
+        QVERIFY(QString::fromStdString(expected).contains(QStringLiteral("M-02\t100.000\t90.0000\t")));
+        form->Desfazer1->trigger();
+        QCOMPARE(form->Table().RowCount(), 2);
+        form->Refazer1->trigger();
+        QCOMPARE(table::CopyTableText(form->Table()), expected);
+
+        // The stated start is the reports' start from now on.
+        WithModal<ClosureDialog>([&] { form->FechamentoArea1->trigger(); }, [&](ClosureDialog& dialog) {
+            QCOMPARE(dialog.edInicioN->text(), QStringLiteral("7.400.000,000"));
+            QCOMPARE(dialog.edInicioE->text(), QStringLiteral("500.000,000"));
+        });
+    }
+
+    void unreadStretchesAreListedAndCorrectionsChecked() {
+        MemorialReaderDialog dialog(form.get());
+        dialog.SetText(kWithStream);
+        QCOMPARE(dialog.lbNaoLidos->count(), 1);
+        QVERIFY(dialog.lbNaoLidos->item(0)->text().contains(QStringLiteral("córrego")));
+        QVERIFY(dialog.lbVerificacao->text().contains(QStringLiteral("não lido")));
+        QCOMPARE(dialog.tbLados->rowCount(), 1);
+        QVERIFY(dialog.btnInserir->isEnabled());
+
+        dialog.tbLados->item(0, 3)->setText(QStringLiteral("cem"));
+        QVERIFY(!dialog.Legs().has_value());
+        QVERIFY(!dialog.btnInserir->isEnabled());
+        dialog.tbLados->item(0, 3)->setText(QStringLiteral("1.100,5"));
+        dialog.tbLados->item(0, 2)->setText(QStringLiteral("45°30'15\" SE"));
+        QVERIFY(dialog.btnInserir->isEnabled());
+        const deed::Leg leg = dialog.Legs()->front();
+        QCOMPARE(leg.distance, geometry::Extended(1100.5L));
+        QCOMPARE(leg.direction.kind, deed::DirectionKind::Bearing);
+        QCOMPARE(leg.direction.quadrant, geometry::Quadrant::SouthEast);
+        dialog.tbLados->item(0, 2)->setText(QStringLiteral("45°75'00\""));
+        QVERIFY(!dialog.btnInserir->isEnabled());
+    }
+
+    // The same memorial from the files it comes in reads into the same legs.
+    void filesOfEveryKindGiveTheSameLegs() {
+        MemorialReaderDialog fromText(form.get());
+        fromText.SetText(kMemorial);
+        const std::string expected = CopyOfLegs(*fromText.Legs());
+
+        const report::Document document{.title = "Memorial Descritivo", .blocks = {report::Paragraph{kMemorial}}};
+        QVERIFY(report_output::Export(document, report_output::Format::Odt, PathOf(QStringLiteral("m.odt")), nullptr));
+        QVERIFY(report_output::Export(document, report_output::Format::Text, PathOf(QStringLiteral("m.txt")), nullptr));
+        QStringList files = {PathOf(QStringLiteral("m.odt")), PathOf(QStringLiteral("m.txt"))};
+        if (memorial_source::ReadsPdf()) {
+            QVERIFY(report_output::Export(document, report_output::Format::Pdf, PathOf(QStringLiteral("m.pdf")), nullptr));
+            files << PathOf(QStringLiteral("m.pdf"));
+        }
+        QFile rtf(PathOf(QStringLiteral("m.rtf")));
+        QVERIFY(rtf.open(QIODevice::WriteOnly));
+        QString escaped;
+        for (const QChar c : QString::fromUtf8(kMemorial)) {
+            escaped += c.unicode() < 128 ? QString(c) : QStringLiteral("\\'%1").arg(c.toLatin1() & 0xFF, 2, 16, QLatin1Char('0'));
+        }
+        rtf.write("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + escaped.toLatin1() + "\\par}");
+        rtf.close();
+        files << rtf.fileName();
+
+        for (const QString& path : files) {
+            MemorialReaderDialog dialog(form.get());
+            QVERIFY2(dialog.OpenFile(path), qPrintable(path));
+            QVERIFY2(dialog.Legs().has_value(), qPrintable(path));
+            QCOMPARE(CopyOfLegs(*dialog.Legs()), expected);
+        }
+    }
+};
+
+QUORVEL_WINDOW_TEST_MAIN(MemorialReaderTest)
+#include "memorial_reader_test.moc"
