@@ -33,6 +33,7 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(table_.columns.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};  // a view's copy asks for its current cell, which may be none
         const report::Column& column = table_.columns[index.column()];
         if (role == Qt::TextAlignmentRole) {
             return QVariant::fromValue(Qt::AlignVCenter |

@@ -147,6 +147,8 @@ private slots:
             QCOMPARE(dialog.tbAjustada->model()->index(3, 1).data().toString(), QStringLiteral("0,000"));
             QCOMPARE(dialog.tbSemAjuste->model()->index(3, 1).data().toString(), QStringLiteral("-0,021"));
             QCOMPARE(dialog.tbAjustada->model()->index(0, 5).data().toString(), QStringLiteral("João da Silva"));
+            dialog.tbSemAjuste->setCurrentIndex({});
+            QTest::keyClick(dialog.tbSemAjuste, Qt::Key_C, Qt::ControlModifier);  // a copy without a current cell
 
             dialog.edAreaDeclarada->setText(QStringLiteral("8.000,00"));
             QVERIFY(dialog.lbResumo->text().contains(QStringLiteral("Diferença de área: -5,21 m² (-0,07%)")));
