@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ table::StringGrid RandomTable(std::mt19937& random, int legs, bool clockwise) {
     std::vector<double> east(legs + 1), north(legs + 1);
     const double radius = 50 + 400 * wobble(random);
     for (int i = 0; i <= legs; ++i) {
-        const double angle = (clockwise ? 2 : -2) * M_PI * (i % legs) / legs;
+        const double angle = (clockwise ? 2 : -2) * std::numbers::pi * (i % legs) / legs;
         const double r = i % legs == 0 ? radius : radius * wobble(random);
         east[i] = r * std::sin(angle);
         north[i] = r * std::cos(angle) - radius;  // the start at 0, 0
@@ -43,7 +44,7 @@ table::StringGrid RandomTable(std::mt19937& random, int legs, bool clockwise) {
     int neighbour = 0;
     for (int i = 1; i <= legs; ++i) {
         const double dE = east[i] - east[i - 1], dN = north[i] - north[i - 1];
-        double azimuth = std::atan2(dE, dN) * 180 / M_PI;
+        double azimuth = std::atan2(dE, dN) * 180 / std::numbers::pi;
         if (azimuth < 0) azimuth += 360;
         if (chance(random) < 3) ++neighbour;
         grid.SetCell(table::kPoint, i, chance(random) == 0 ? "" : "P-" + std::to_string(i));
