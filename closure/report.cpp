@@ -1,7 +1,7 @@
 #include "closure/report.h"
 
 #include <algorithm>
-#include <cctype>
+#include "text/ascii.h"
 
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
@@ -96,7 +96,7 @@ bool GroupedInThousands(std::string_view text) {
     if (firstDot == 0 || firstDot > 3 || firstDot == std::string_view::npos) return false;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool dotPlace = i >= firstDot && (i - firstDot) % 4 == 0;
-        if (dotPlace ? text[i] != '.' : !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        if (dotPlace ? text[i] != '.' : !ascii::IsDigit(text[i])) return false;
     }
     return (text.size() - firstDot) % 4 == 0;
 }

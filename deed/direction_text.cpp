@@ -1,11 +1,11 @@
 #include "deed/direction_text.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "geometry/number_text.h"
+#include "text/ascii.h"
 #include "geometry/sexagesimal.h"
 
 namespace deed {
@@ -32,7 +32,11 @@ constexpr std::array<Letters, 8> kLetters = {{
     {"E", DirectionKind::Deflection, geometry::Quadrant::NorthEast, geometry::Side::Left},
 }};
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+using ascii::IsDigit;
+
+// Letters of ASCII alone: the bytes of "°" and other marks are none, whatever
+// the C library's locale says.
+bool IsLetter(char c) { return ascii::Lower(c) >= 'a' && ascii::Lower(c) <= 'z'; }
 
 // ddd°mm'ss" from the DMS text with the seconds' decimals ("45.310750"),
 // the decimals without trailing zeros.
@@ -54,7 +58,7 @@ Direction TakeLetters(std::string_view& text) {
         const std::string_view end = text.substr(text.size() - letters.text.size());
         bool same = true;
         for (size_t i = 0; i < end.size(); ++i)
-            same = same && std::toupper(static_cast<unsigned char>(end[i])) == letters.text[i];
+            same = same && ascii::Upper(end[i]) == letters.text[i];
         if (!same) continue;
         text.remove_suffix(letters.text.size());
         return {.kind = letters.kind, .quadrant = letters.quadrant, .side = letters.side};
@@ -101,7 +105,7 @@ std::string DirectionText(const Direction& direction) {
 std::optional<Direction> ParseDirectionText(std::string_view text) {
     Direction direction = TakeLetters(text);
     for (char c : text) {
-        if (std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;  // letters left over
+        if (IsLetter(c)) return std::nullopt;  // letters left over
     }
     const std::vector<std::string> numbers = Numbers(text);
     if (numbers.empty() || numbers.size() > 3) return std::nullopt;
