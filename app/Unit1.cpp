@@ -41,6 +41,7 @@
 #include "app/error_reporter.h"
 #include "app/file_version.h"
 #include "app/grid_model.h"
+#include "app/program_settings.h"
 #include "app/recovery_copy.h"
 #include "app/uLog.h"
 #include "cad/connection.h"
@@ -212,8 +213,6 @@ const QString kTableFilter = QStringLiteral("Tabelas (*.txt)");
 constexpr int kRecentFiles = 8;
 // A table file is read whole; a file far larger than any traverse is not one.
 constexpr qint64 kLargestTableFile = qint64{1} << 30;
-
-QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
 
 // Why a table file cannot be read, for the user.
 QString OpenProblem(const QFileInfo& file) {
@@ -860,7 +859,7 @@ void TForm1::UpdateEditActions() {
 }
 
 void TForm1::UpdateRecentFiles() {
-    const QStringList files = Settings().value(QStringLiteral("arquivosRecentes")).toStringList();
+    const QStringList files = ProgramSettings().value(QStringLiteral("arquivosRecentes")).toStringList();
     for (int i = 0; i < recentFiles_.size(); ++i) {
         QAction* action = recentFiles_[i];
         action->setVisible(i < files.size());
@@ -872,7 +871,7 @@ void TForm1::UpdateRecentFiles() {
 }
 
 void TForm1::RememberRecentFile(const QString& path) {
-    QSettings settings = Settings();
+    QSettings settings = ProgramSettings();
     QStringList files = settings.value(QStringLiteral("arquivosRecentes")).toStringList();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     files.removeAll(absolute);

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+#include "app/program_settings.h"
+
 // The rows of a report table, for a view: a model reads them as they are, so
 // that a table of 100,000 legs shows at once.
 class ReportTableModel : public QAbstractTableModel {
@@ -56,8 +58,6 @@ namespace {
 
 const char* const kLinearToleranceKey = "fechamento/toleranciaLinear";
 const char* const kPrecisionToleranceKey = "fechamento/precisaoMinima";
-
-QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
 
 QString NumberText(geometry::Extended value, int decimals) {
     return QString::fromStdString(closure::FormatBrazilian(value, decimals));
@@ -102,7 +102,7 @@ QWidget* Titled(const QString& title, QWidget* content, QWidget* parent) {
 
 ClosureDialog::ClosureDialog(const table::StringGrid& grid, const closure::ReportOptions& options, QWidget* parent)
     : QDialog(parent), grid_(grid), options_(options) {
-    QSettings settings = Settings();
+    QSettings settings = ProgramSettings();
     if (const QVariant linear = settings.value(QString::fromLatin1(kLinearToleranceKey)); linear.isValid()) {
         options_.linearTolerance = closure::ParseBrazilian(linear.toString().toStdString());
     }
@@ -198,7 +198,7 @@ void ClosureDialog::ReadInputs() {
     options_.declaredArea = area;
     options_.linearTolerance = linear;
     options_.precisionTolerance = precision ? std::optional<long long>(static_cast<long long>(*precision)) : std::nullopt;
-    QSettings settings = Settings();
+    QSettings settings = ProgramSettings();
     settings.setValue(QString::fromLatin1(kLinearToleranceKey), edToleranciaLinear->text().trimmed());
     settings.setValue(QString::fromLatin1(kPrecisionToleranceKey), edPrecisaoMinima->text().trimmed());
 }

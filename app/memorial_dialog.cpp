@@ -19,13 +19,12 @@
 #include <memory>
 #include <utility>
 
+#include "app/program_settings.h"
 #include "app/report_output.h"
 
 namespace {
 
 constexpr int kPreviewPauseMs = 250;
-
-QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
 
 std::string Utf8(const QLineEdit* box) { return box->text().trimmed().toStdString(); }
 
@@ -57,7 +56,7 @@ MemorialDialog::MemorialDialog(const table::StringGrid& grid, geometry::Extended
 }
 
 void MemorialDialog::CreateControls() {
-    const QSettings settings = Settings();
+    const QSettings settings = ProgramSettings();
     for (const auto& [box, key] : kRememberedBoxes) this->*box = new QLineEdit(settings.value(Key(key)).toString(), this);
     edData = new QLineEdit(TodayInWords(), this);
     edReferencia->setPlaceholderText(QStringLiteral("coordenadas planas locais"));
@@ -161,7 +160,7 @@ void MemorialDialog::ShowPreview() {
 }
 
 void MemorialDialog::RememberHeader() const {
-    QSettings settings = Settings();
+    QSettings settings = ProgramSettings();
     for (const auto& [box, key] : kRememberedBoxes) settings.setValue(Key(key), (this->*box)->text());
     settings.setValue(Key("ajustado"), cbAjustado->isChecked());
     settings.setValue(Key("norte"), cbNorte->isChecked());

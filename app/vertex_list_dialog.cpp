@@ -17,9 +17,9 @@
 
 #include <utility>
 
-namespace {
+#include "app/program_settings.h"
 
-QSettings Settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
+namespace {
 
 QString Key(const char* name) { return QStringLiteral("vertices/") + QLatin1String(name); }
 
@@ -58,7 +58,7 @@ VertexListDialog::VertexListDialog(const table::StringGrid& grid, geometry::Exte
 }
 
 void VertexListDialog::CreateControls() {
-    const QSettings settings = Settings();
+    const QSettings settings = ProgramSettings();
     const closure::VertexListOptions defaults;
     const QString numbers[] = {Text(closure::FormatBrazilian(defaults.sigmaEast, 2)),
                                Text(closure::FormatBrazilian(defaults.sigmaNorth, 2)),
@@ -177,7 +177,7 @@ bool VertexListDialog::SaveTo(const QString& path) {
 }
 
 void VertexListDialog::Remember() const {
-    QSettings settings = Settings();
+    QSettings settings = ProgramSettings();
     ForEachBox(*this, [&](QLineEdit* box, const char* key) { settings.setValue(Key(key), box->text()); });
     settings.setValue(QStringLiteral("memorial/ajustado"), cbAjustado->isChecked());
     settings.setValue(QStringLiteral("memorial/norte"), cbNorte->isChecked());

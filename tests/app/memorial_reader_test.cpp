@@ -27,9 +27,12 @@
 #include "deed/table_entry.h"
 #include "table/text_exchange.h"
 #include "tests/app/program_window.h"
+#include "tests/app/user_input.h"
 #include "tests/app/window_test_main.h"
 
 namespace {
+
+using testing_support::WithModal;
 
 // A lot described as registry offices write it: stated coordinates, a shared
 // neighbour, a declared area, and a stretch along a stream that is no leg.
@@ -47,23 +50,6 @@ const char* const kWithStream =
     "Partindo do marco M-1, com azimute de 90°00'00\" e distância de 100,00 m, até o marco M-2, "
     "confrontando com Fulano; daí segue pela margem do córrego Fundo, percorrendo cerca de 3.000,000 m, "
     "até o marco M-3.";
-
-// Runs `check` on the modal dialog that `open` shows, then closes it unless
-// `check` did.
-template <typename Dialog>
-void WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& check) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (auto* wanted = dynamic_cast<Dialog*>(dialog)) {
-            seen = true;
-            check(*wanted);
-        }
-        if (dialog && dialog->isVisible()) dialog->reject();
-    });
-    open();
-    QVERIFY(seen);
-}
 
 std::string CopyOfLegs(const std::vector<deed::Leg>& legs) {
     table::StringGrid grid = table::NewTraverseTable();

@@ -41,6 +41,7 @@ namespace {
 
 using report_output::Format;
 using testing_support::TypeAzimuthLeg;
+using testing_support::WithModal;
 
 QString FileText(const QString& path) {
     QFile file(path);
@@ -79,22 +80,6 @@ QString OdtText(const QString& path) {
 
 QString PdfText(const QString& path) {
     return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
-
-// Runs `check` on the modal dialog that `open` shows, then closes it.
-template <typename Dialog>
-void WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& check) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (auto* wanted = dynamic_cast<Dialog*>(dialog)) {
-            seen = true;
-            check(*wanted);
-        }
-        if (dialog) dialog->reject();
-    });
-    open();
-    QVERIFY(seen);
 }
 
 }  // namespace

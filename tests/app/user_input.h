@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "app/Unit1.h"
 
@@ -55,6 +58,23 @@ inline void TypeAzimuthLeg(TForm1& form, const QString& azimuth, const QString& 
     Type(form.edConfrontante, neighbour);
     PressEnter();
     PressEnter();
+}
+
+// Runs `check` on the modal dialog of type Dialog that `open` shows, then
+// closes it unless `check` did; fails when no such dialog came.
+template <typename Dialog>
+void WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* wanted = dynamic_cast<Dialog*>(dialog)) {
+            seen = true;
+            check(*wanted);
+        }
+        if (dialog && dialog->isVisible()) dialog->reject();
+    });
+    open();
+    QVERIFY(seen);
 }
 
 }  // namespace testing_support
