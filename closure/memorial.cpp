@@ -201,7 +201,7 @@ void AddPlaceAndSignature(std::vector<report::Block>& blocks, const MemorialHead
     for (const std::string* line : {&header.technician, &header.council}) {
         if (!line->empty()) signer.push_back(*line);
     }
-    blocks.emplace_back(std::in_place_type<report::Signature>, std::move(signer));
+    blocks.emplace_back(report::Signature{std::move(signer)});
 }
 
 }  // namespace
