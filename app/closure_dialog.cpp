@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "app/memorial_dialog.h"
 #include "app/program_settings.h"
 
 // The rows of a report table, for a view: a model reads them as they are, so
@@ -111,6 +112,7 @@ ClosureDialog::ClosureDialog(const table::StringGrid& grid, const closure::Repor
             options_.precisionTolerance = static_cast<long long>(*n);
         }
     }
+    options_.parcel = RememberedMemorialHeader();
     Compute();
     setWindowTitle(QStringLiteral("Fechamento e Área"));
     CreateControls();

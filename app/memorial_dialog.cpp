@@ -33,18 +33,38 @@ QString TodayInWords() {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(QDate::currentDate(), QStringLiteral("d 'de' MMMM 'de' yyyy"));
 }
 
-// The boxes whose texts the settings keep, each with its key.
-const std::pair<QLineEdit* MemorialDialog::*, const char*> kRememberedBoxes[] = {
-    {&MemorialDialog::edImovel, "imovel"},       {&MemorialDialog::edProprietario, "proprietario"},
-    {&MemorialDialog::edMunicipio, "municipio"}, {&MemorialDialog::edComarca, "comarca"},
-    {&MemorialDialog::edMatricula, "matricula"}, {&MemorialDialog::edCodigoIncra, "codigoIncra"},
-    {&MemorialDialog::edResponsavel, "responsavel"}, {&MemorialDialog::edConselho, "conselho"},
-    {&MemorialDialog::edLocal, "local"},         {&MemorialDialog::edReferencia, "referencia"},
+// The header's boxes, each with its field and the key the settings keep it under.
+struct HeaderBox {
+    QLineEdit* MemorialDialog::*box;
+    std::string closure::MemorialHeader::*field;
+    const char* key;
 };
+const HeaderBox kHeaderBoxes[] = {
+    {&MemorialDialog::edImovel, &closure::MemorialHeader::property, "imovel"},
+    {&MemorialDialog::edProprietario, &closure::MemorialHeader::owner, "proprietario"},
+    {&MemorialDialog::edMunicipio, &closure::MemorialHeader::municipality, "municipio"},
+    {&MemorialDialog::edComarca, &closure::MemorialHeader::registryDistrict, "comarca"},
+    {&MemorialDialog::edMatricula, &closure::MemorialHeader::registration, "matricula"},
+    {&MemorialDialog::edCodigoIncra, &closure::MemorialHeader::incraCode, "codigoIncra"},
+    {&MemorialDialog::edResponsavel, &closure::MemorialHeader::technician, "responsavel"},
+    {&MemorialDialog::edConselho, &closure::MemorialHeader::council, "conselho"},
+    {&MemorialDialog::edLocal, &closure::MemorialHeader::place, "local"},
+};
+const char* const kReferenceKey = "referencia";
 
 QString Key(const char* name) { return QStringLiteral("memorial/") + QLatin1String(name); }
 
 }  // namespace
+
+closure::MemorialHeader RememberedMemorialHeader() {
+    const QSettings settings = ProgramSettings();
+    closure::MemorialHeader header;
+    for (const HeaderBox& box : kHeaderBoxes) {
+        header.*box.field = settings.value(Key(box.key)).toString().trimmed().toStdString();
+    }
+    if (header != closure::MemorialHeader{}) header.date = TodayInWords().toStdString();
+    return header;
+}
 
 MemorialDialog::MemorialDialog(const table::StringGrid& grid, geometry::Extended startEast,
                                geometry::Extended startNorth, QWidget* parent)
@@ -57,9 +77,11 @@ MemorialDialog::MemorialDialog(const table::StringGrid& grid, geometry::Extended
 
 void MemorialDialog::CreateControls() {
     const QSettings settings = ProgramSettings();
-    for (const auto& [box, key] : kRememberedBoxes) this->*box = new QLineEdit(settings.value(Key(key)).toString(), this);
+    for (const HeaderBox& header : kHeaderBoxes) {
+        this->*header.box = new QLineEdit(settings.value(Key(header.key)).toString(), this);
+    }
+    edReferencia = new QLineEdit(settings.value(Key(kReferenceKey)).toString(), this);
     edData = new QLineEdit(TodayInWords(), this);
-    edReferencia->setPlaceholderText(QStringLiteral("coordenadas planas locais"));
     cbAjustado = new QCheckBox(QStringLiteral("Coordenadas ajustadas (compensação proporcional às distâncias)"), this);
     cbNorte = new QCheckBox(QStringLiteral("Iniciar no vértice mais ao norte"), this);
     cbAjustado->setChecked(settings.value(Key("ajustado"), false).toBool());
@@ -108,10 +130,12 @@ void MemorialDialog::CreateControls() {
     previewTimer_->setSingleShot(true);
     previewTimer_->setInterval(kPreviewPauseMs);
     connect(previewTimer_, &QTimer::timeout, this, [this] { ShowPreview(); });
-    for (const auto& [box, key] : kRememberedBoxes) {
-        connect(this->*box, &QLineEdit::textChanged, previewTimer_, qOverload<>(&QTimer::start));
+    for (const HeaderBox& header : kHeaderBoxes) {
+        connect(this->*header.box, &QLineEdit::textChanged, previewTimer_, qOverload<>(&QTimer::start));
     }
-    connect(edData, &QLineEdit::textChanged, previewTimer_, qOverload<>(&QTimer::start));
+    for (QLineEdit* box : {edData, edReferencia}) {
+        connect(box, &QLineEdit::textChanged, previewTimer_, qOverload<>(&QTimer::start));
+    }
     for (QCheckBox* option : {cbAjustado, cbNorte}) connect(option, &QCheckBox::toggled, this, [this] { ShowPreview(); });
 
     const auto exportAs = [this](report_output::Format format) {
@@ -130,16 +154,8 @@ void MemorialDialog::CreateControls() {
 
 closure::MemorialOptions MemorialDialog::Options() const {
     closure::MemorialOptions options;
-    options.header = {.property = Utf8(edImovel),
-                      .owner = Utf8(edProprietario),
-                      .municipality = Utf8(edMunicipio),
-                      .registryDistrict = Utf8(edComarca),
-                      .registration = Utf8(edMatricula),
-                      .incraCode = Utf8(edCodigoIncra),
-                      .technician = Utf8(edResponsavel),
-                      .council = Utf8(edConselho),
-                      .place = Utf8(edLocal),
-                      .date = Utf8(edData)};
+    for (const HeaderBox& header : kHeaderBoxes) options.header.*header.field = Utf8(this->*header.box);
+    options.header.date = Utf8(edData);
     options.ring = {.startEast = startEast_,
                     .startNorth = startNorth_,
                     .adjusted = cbAjustado->isChecked(),
@@ -161,7 +177,8 @@ void MemorialDialog::ShowPreview() {
 
 void MemorialDialog::RememberHeader() const {
     QSettings settings = ProgramSettings();
-    for (const auto& [box, key] : kRememberedBoxes) settings.setValue(Key(key), (this->*box)->text());
+    for (const HeaderBox& header : kHeaderBoxes) settings.setValue(Key(header.key), (this->*header.box)->text());
+    settings.setValue(Key(kReferenceKey), edReferencia->text());
     settings.setValue(Key("ajustado"), cbAjustado->isChecked());
     settings.setValue(Key("norte"), cbNorte->isChecked());
 }

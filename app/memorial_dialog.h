@@ -11,6 +11,10 @@ class QPushButton;
 class QTextBrowser;
 class QTimer;
 
+// The memorial's header as the user last left it in its dialog, dated today;
+// empty when none was ever filled in. Other reports print it too.
+closure::MemorialHeader RememberedMemorialHeader();
+
 // "Memorial Descritivo": the header of the parcel and who signs it (kept in
 // the user's settings between uses), how the ring is described, a preview of
 // the memorial as it prints, and its copy, export and print.

@@ -125,22 +125,6 @@ std::string Coordinates(const Vertex& vertex) {
            FormatBrazilian(vertex.east, kCoordinateDecimals) + " m";
 }
 
-void AddHeader(std::vector<report::Block>& blocks, const MemorialHeader& header) {
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"Imóvel", &header.property},
-        {"Proprietário", &header.owner},
-        {"Município/UF", &header.municipality},
-        {"Comarca", &header.registryDistrict},
-        {"Matrícula", &header.registration},
-        {"Código INCRA (SNCR/CCIR)", &header.incraCode},
-        {"Responsável técnico", &header.technician},
-        {"Conselho (CREA/CFT) e registro", &header.council},
-    };
-    for (const auto& [label, text] : fields) {
-        if (!text->empty()) blocks.push_back(report::Paragraph{std::string(label) + ": " + *text});
-    }
-}
-
 // "Imóvel … com área de 0,8000 ha (8.000,15 m²) e perímetro de 360,01 m.", of the ring as printed.
 std::string AreaAndPerimeter(const std::vector<Vertex>& ring, const std::string& property) {
     const Extended area = std::fabs(TwiceSignedArea(std::span(ring).first(ring.size() - 1))) / 2;
@@ -192,6 +176,24 @@ std::string Adjustment(const Closure& closure, bool adjusted, const Description&
            " fica no lado entre os vértices " + description.lastLegFrom + " e " + description.startPoint + ".";
 }
 
+}  // namespace
+
+void AddHeaderParagraphs(std::vector<report::Block>& blocks, const MemorialHeader& header) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"Imóvel", &header.property},
+        {"Proprietário", &header.owner},
+        {"Município/UF", &header.municipality},
+        {"Comarca", &header.registryDistrict},
+        {"Matrícula", &header.registration},
+        {"Código INCRA (SNCR/CCIR)", &header.incraCode},
+        {"Responsável técnico", &header.technician},
+        {"Conselho (CREA/CFT) e registro", &header.council},
+    };
+    for (const auto& [label, text] : fields) {
+        if (!text->empty()) blocks.push_back(report::Paragraph{std::string(label) + ": " + *text});
+    }
+}
+
 void AddPlaceAndSignature(std::vector<report::Block>& blocks, const MemorialHeader& header) {
     if (!header.place.empty() || !header.date.empty()) {
         const std::string separator = header.place.empty() || header.date.empty() ? "" : ", ";
@@ -203,8 +205,6 @@ void AddPlaceAndSignature(std::vector<report::Block>& blocks, const MemorialHead
     }
     blocks.emplace_back(report::Signature{std::move(signer)});
 }
-
-}  // namespace
 
 std::vector<Vertex> DescribedRing(const Closure& closure, bool adjusted, RingStart start) {
     if (closure.legs == 0) return {};
@@ -220,7 +220,7 @@ report::Document MemorialDocument(const table::StringGrid& grid, const MemorialO
         return document;
     }
     const Description description = Describe(closure, options.ring.adjusted, options.ring.start);
-    AddHeader(blocks, options.header);
+    AddHeaderParagraphs(blocks, options.header);
     blocks.push_back(report::Paragraph{AreaAndPerimeter(description.ring, options.header.property)});
     blocks.push_back(report::Heading{"Descrição do perímetro"});
     AddPerimeter(blocks, description.ring);

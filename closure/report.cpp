@@ -156,6 +156,7 @@ report::Document ClosureReport(const Closure& closure, const ReportOptions& opti
     using report::Paragraph;
     report::Document document{.title = "Relatório de Fechamento e Área"};
     std::vector<report::Block>& blocks = document.blocks;
+    AddHeaderParagraphs(blocks, options.parcel);
     if (closure.legs == 0) {
         blocks.push_back(Paragraph{"Sem lados na tabela"});
         return document;
@@ -174,6 +175,7 @@ report::Document ClosureReport(const Closure& closure, const ReportOptions& opti
     blocks.push_back(TraverseTable(closure.vertices));
     blocks.push_back(Heading{"Coordenadas ajustadas (compensação proporcional às distâncias)"});
     blocks.push_back(TraverseTable(closure.adjusted));
+    if (options.parcel != MemorialHeader{}) AddPlaceAndSignature(blocks, options.parcel);
     return document;
 }
 

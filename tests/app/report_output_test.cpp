@@ -240,6 +240,10 @@ private slots:
             QCOMPARE(dialog.edConselho->text(), QStringLiteral("CREA-SP 5061234567"));
             QVERIFY(dialog.cbAjustado->isChecked());
         });
+        // The closure report names the parcel and its signer too.
+        const QString report = QString::fromStdString(report::PlainText(ClosureDialog(form->Table(), {}).Report()));
+        QVERIFY2(report.contains(QStringLiteral("\nImóvel: Sítio Boa Vista\n")), qPrintable(report));
+        QVERIFY2(report.endsWith(QStringLiteral("\nAna Lima\nCREA-SP 5061234567\n")), qPrintable(report));
     }
 
     void theVertexSheetIsCopiedAndSavedAsShown() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -117,6 +118,21 @@ TEST(ReportText, ExactClosureAndNoLegs) {
     EXPECT_NE(square.find("\nDireção do erro: —\n"), std::string::npos) << square;
     EXPECT_NE(square.find("\n4        10,000  20,000   90°00'00\"         10,000  Vizinho 4\n"), std::string::npos) << square;
     EXPECT_EQ(ReportText(ComputeClosure(table::NewTraverseTable()), {}), "Relatório de Fechamento e Área\nSem lados na tabela\n");
+}
+
+TEST(ReportText, ParcelDataAndSignature) {
+    const ReportOptions options{.parcel = {.property = "Sítio Boa Vista", .owner = "José da Silva",
+                                           .technician = "Ana Lima", .council = "CREA-SP 5061234567",
+                                           .place = "Campinas", .date = "18 de dezembro de 2026"}};
+    const std::vector<std::string> lines = Lines(ReportText(ComputeClosure(WorkedTable()), options));
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"Relatório de Fechamento e Área", "Imóvel: Sítio Boa Vista",
+                                        "Proprietário: José da Silva", "Responsável técnico: Ana Lima",
+                                        "Conselho (CREA/CFT) e registro: CREA-SP 5061234567"}));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"", std::string(40, '_'), "Ana Lima", "CREA-SP 5061234567"}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Campinas, 18 de dezembro de 2026."), lines.end());
 }
 
 // The lines of the worked traverse's report that the options add, after the
