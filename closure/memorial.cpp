@@ -13,6 +13,9 @@ namespace closure {
 
 namespace {
 
+// Fewer legs enclose nothing.
+constexpr int kLeastLegs = 3;
+
 constexpr int kCoordinateDecimals = 2;
 constexpr Extended kSquareMetresPerHectare = 10'000;
 
@@ -207,7 +210,7 @@ void AddPlaceAndSignature(std::vector<report::Block>& blocks, const MemorialHead
 }
 
 std::vector<Vertex> DescribedRing(const Closure& closure, bool adjusted, RingStart start) {
-    if (closure.legs == 0) return {};
+    if (closure.legs < kLeastLegs) return {};
     return Describe(closure, adjusted, start).ring;
 }
 
@@ -217,6 +220,12 @@ report::Document MemorialDocument(const table::StringGrid& grid, const MemorialO
     const Closure closure = ComputeClosure(grid, options.ring.startEast, options.ring.startNorth);
     if (closure.legs == 0) {
         blocks.push_back(report::Paragraph{"Sem lados na tabela"});
+        return document;
+    }
+    if (closure.legs < kLeastLegs) {
+        blocks.push_back(report::Paragraph{"A tabela tem " + std::to_string(closure.legs) +
+                                           (closure.legs == 1 ? " lado" : " lados") +
+                                           ": um perímetro precisa de pelo menos três."});
         return document;
     }
     const Description description = Describe(closure, options.ring.adjusted, options.ring.start);

@@ -27,7 +27,8 @@ enum class RingStart { FirstVertex, Northernmost };
 // vertex without a name is called "V" followed by the number of the leg that
 // ends at it in the table (the start point's is the last leg), with primes
 // added ("V3'") while another vertex has that name; repeated names are kept.
-// The closure must be computed with Detail::Full. No vertices without legs.
+// The closure must be computed with Detail::Full. No vertices for fewer than
+// three legs, which enclose nothing.
 std::vector<Vertex> DescribedRing(const Closure& closure, bool adjusted, RingStart start);
 
 // How the table becomes the ring described: the start point of the traverse,

@@ -88,12 +88,13 @@ void AddTolerances(std::vector<report::Block>& blocks, const Closure& closure, c
     }
 }
 
-// "3.000" or "-1.234.567": digits in groups of three after the first, which
-// a person here writes for a whole number.
+// "3.000" or "-1.234.567": digits in groups of three after a first group
+// that does not start with 0, which a person here writes for a whole number.
 bool GroupedInThousands(std::string_view text) {
     if (text.starts_with('-')) text.remove_prefix(1);
     const size_t firstDot = text.find('.');
     if (firstDot == 0 || firstDot > 3 || firstDot == std::string_view::npos) return false;
+    if (text.front() == '0') return false;  // "0.050" is a decimal
     for (size_t i = 0; i < text.size(); ++i) {
         const bool dotPlace = i >= firstDot && (i - firstDot) % 4 == 0;
         if (dotPlace ? text[i] != '.' : !ascii::IsDigit(text[i])) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "closure/closure.h"
 #include "geometry/number_text.h"
 #include "text/ascii.h"
 #include "geometry/sexagesimal.h"
@@ -11,8 +12,6 @@
 namespace deed {
 
 namespace {
-
-constexpr int kSecondsDecimals = 2;
 
 struct Letters {
     std::string_view text;
@@ -37,18 +36,6 @@ using ascii::IsDigit;
 // Letters of ASCII alone: the bytes of "°" and other marks are none, whatever
 // the C library's locale says.
 bool IsLetter(char c) { return ascii::Lower(c) >= 'a' && ascii::Lower(c) <= 'z'; }
-
-// ddd°mm'ss" from the DMS text with the seconds' decimals ("45.310750"),
-// the decimals without trailing zeros.
-std::string AngleText(Extended degrees) {
-    const std::string dms = geometry::DegreesToDms(degrees, geometry::Decimals(4 + kSecondsDecimals));
-    const size_t point = dms.find('.');
-    std::string seconds = dms.substr(point + 3, 2);
-    std::string decimals = dms.substr(point + 5);
-    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
-    if (!decimals.empty()) seconds += "," + decimals;
-    return dms.substr(0, point) + "°" + dms.substr(point + 1, 2) + "'" + seconds + "\"";
-}
 
 // Takes the letters at the end of `text` off; the direction they make.
 Direction TakeLetters(std::string_view& text) {
@@ -90,7 +77,7 @@ std::vector<std::string> Numbers(std::string_view text) {
 }  // namespace
 
 std::string DirectionText(const Direction& direction) {
-    const std::string angle = AngleText(direction.degrees);
+    const std::string angle = closure::AzimuthText(direction.degrees);
     switch (direction.kind) {
     case DirectionKind::Azimuth:
         return angle;
@@ -109,11 +96,17 @@ std::optional<Direction> ParseDirectionText(std::string_view text) {
     }
     const std::vector<std::string> numbers = Numbers(text);
     if (numbers.empty() || numbers.size() > 3) return std::nullopt;
-    Extended parts[3] = {0, 0, 0};
-    for (size_t i = 0; i < numbers.size(); ++i) parts[i] = geometry::ParseNumber(numbers[i]);
-    if (numbers[0].find('.') != std::string::npos && numbers.size() > 1) return std::nullopt;
-    if (parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
-    direction.degrees = parts[0] + parts[1] / 60 + parts[2] / 3600;
+    if (numbers.size() == 1) {
+        direction.degrees = geometry::DmsToDegrees(numbers[0]);  // the table's form, 45.3015 for 45°30'15"
+    } else {
+        Extended parts[3] = {0, 0, 0};
+        for (size_t i = 0; i < numbers.size(); ++i) parts[i] = geometry::ParseNumber(numbers[i]);
+        if (numbers[0].find('.') != std::string::npos || parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
+        direction.degrees = parts[0] + parts[1] / 60 + parts[2] / 3600;
+    }
+    const Extended largest = direction.kind == DirectionKind::Bearing ? 90 : 360;
+    const bool inRange = direction.kind == DirectionKind::Bearing ? direction.degrees <= largest : direction.degrees < largest;
+    if (!inRange) return std::nullopt;
     return direction;
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "closure/memorial.h"
+#include "closure/vertex_list.h"
 #include "geometry/number_text.h"
 #include "tests/closure/closure_fixtures.h"
 
@@ -275,6 +278,10 @@ TEST(DescribedRing, PrintedCoordinates) {
 TEST(MemorialText, NoLegsAndBadDistance) {
     EXPECT_EQ(MemorialText(table::NewTraverseTable(), {.header = kFullHeader}),
               "Memorial Descritivo\nSem lados na tabela\n");
+    EXPECT_EQ(MemorialText(TableOf({{"90", "10"}, {"270", "10"}}), {}),
+              "Memorial Descritivo\nA tabela tem 2 lados: um perímetro precisa de pelo menos três.\n");
+    const std::string oneLeg = VertexListText(TableOf({{"90", "10"}}), {});
+    EXPECT_EQ(std::count(oneLeg.begin(), oneLeg.end(), '\n'), 1);  // the caption row alone
     EXPECT_THROW(MemorialText(TableOf({{"90", "10"}, {"180", "dez"}}), {}), geometry::ConversionError);
 }
 

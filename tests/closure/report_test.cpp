@@ -56,7 +56,8 @@ TEST(ParseBrazilian, Cases) {
         {"", std::nullopt},            {"   ", std::nullopt},         {"12 m", std::nullopt},
         {"abc", std::nullopt},         {"3.000", 3000},              {"-1.234.567", -1234567},
         {"12.5", 12.5L},               {"1.2345", 1.2345L},           {"1234.567", 1234.567L},
-        {".500", 0.5L},                {"1.234.56", std::nullopt},
+        {".500", 0.5L},                {"1.234.56", std::nullopt},    {"0.050", 0.05L},
+        {"-0.001", -0.001L},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseBrazilian(c.text), c.value) << '"' << c.text << '"';
 }
