@@ -207,6 +207,14 @@ int IndexOf(const Item<Value> (&items)[N], std::type_identity_t<std::optional<Va
 
 QString Caption(table::AngleMode mode) { return QString::fromUtf8(kAngleModes[IndexOf(kAngleModes, mode)].text); }
 
+// Whether a row of the table has a distance: a leg to chain from.
+bool HasLegs(const table::StringGrid& grid) {
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (!grid.Cell(table::kDistance, row).empty()) return true;
+    }
+    return false;
+}
+
 void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
 const QString kTableFilter = QStringLiteral("Tabelas (*.txt)");
@@ -783,11 +791,13 @@ void TForm1::LerMemorial1Click() {
     if (dialog.exec() != QDialog::Accepted) return;
     const std::optional<std::vector<deed::Leg>> legs = dialog.Legs();
     if (!legs) return;
+    const bool withoutLegs = !HasLegs(grid_);
     {
         StringGridModel::Change change(*model_);
         deed::AppendLegs(grid_, *legs);
     }
-    if (const std::optional<deed::Coordinates> start = dialog.ReportStart()) {
+    // The memorial's first vertex starts the traverse only when its legs are the first.
+    if (const std::optional<deed::Coordinates> start = dialog.ReportStart(); start && withoutLegs) {
         reportOptions_.startEast = start->east;
         reportOptions_.startNorth = start->north;
     }
@@ -899,6 +909,7 @@ void TForm1::ReplaceTable(table::StringGrid grid, const QString& path) {
     btnApaga->setEnabled(false);
     history_.Reset(grid_);
     filePath_ = path;
+    reportOptions_ = {};  // another parcel: the last one's start and declared area are not its own
     DocumentChanged();
 }
 

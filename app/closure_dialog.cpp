@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <vector>
 
 #include "app/memorial_dialog.h"
@@ -59,6 +60,7 @@ namespace {
 
 const char* const kLinearToleranceKey = "fechamento/toleranciaLinear";
 const char* const kPrecisionToleranceKey = "fechamento/precisaoMinima";
+const QString kInvalidBox = QStringLiteral("QLineEdit { background: #ffd6d6; }");
 
 QString NumberText(geometry::Extended value, int decimals) {
     return QString::fromStdString(closure::FormatBrazilian(value, decimals));
@@ -73,8 +75,16 @@ bool ReadOptional(QLineEdit* box, std::optional<geometry::Extended>& value) {
     const std::string text = box->text().trimmed().toStdString();
     value = text.empty() ? std::nullopt : closure::ParseBrazilian(text);
     const bool valid = text.empty() || value;
-    box->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
+    box->setStyleSheet(valid ? QString() : kInvalidBox);
     return valid;
+}
+
+// N of a least precision 1:N: a whole number from 1 to 10^15; none for
+// anything else.
+std::optional<long long> Precision(const std::optional<geometry::Extended>& value) {
+    constexpr geometry::Extended kLargest = 1e15L;
+    if (!value || *value < 1 || *value > kLargest || *value != std::floor(*value)) return std::nullopt;
+    return static_cast<long long>(*value);
 }
 
 QTableView* ReportView(ReportTableModel* model, QWidget* parent) {
@@ -108,9 +118,7 @@ ClosureDialog::ClosureDialog(const table::StringGrid& grid, const closure::Repor
         options_.linearTolerance = closure::ParseBrazilian(linear.toString().toStdString());
     }
     if (const QVariant precision = settings.value(QString::fromLatin1(kPrecisionToleranceKey)); precision.isValid()) {
-        if (const auto n = closure::ParseBrazilian(precision.toString().toStdString())) {
-            options_.precisionTolerance = static_cast<long long>(*n);
-        }
+        options_.precisionTolerance = Precision(closure::ParseBrazilian(precision.toString().toStdString()));
     }
     options_.parcel = RememberedMemorialHeader();
     Compute();
@@ -194,12 +202,16 @@ void ClosureDialog::ReadInputs() {
     inputsValid_ = ReadOptional(edInicioE, east) & ReadOptional(edInicioN, north) &
                    ReadOptional(edAreaDeclarada, area) & ReadOptional(edToleranciaLinear, linear) &
                    ReadOptional(edPrecisaoMinima, precision);
+    if (precision && !Precision(precision)) {
+        edPrecisaoMinima->setStyleSheet(kInvalidBox);
+        inputsValid_ = false;
+    }
     if (!inputsValid_) return;
     options_.startEast = east.value_or(0);
     options_.startNorth = north.value_or(0);
     options_.declaredArea = area;
     options_.linearTolerance = linear;
-    options_.precisionTolerance = precision ? std::optional<long long>(static_cast<long long>(*precision)) : std::nullopt;
+    options_.precisionTolerance = Precision(precision);
     QSettings settings = ProgramSettings();
     settings.setValue(QString::fromLatin1(kLinearToleranceKey), edToleranciaLinear->text().trimmed());
     settings.setValue(QString::fromLatin1(kPrecisionToleranceKey), edPrecisaoMinima->text().trimmed());

@@ -155,7 +155,13 @@ void MemorialReaderDialog::CreateControls() {
         mmTexto->setTextCursor(cursor);
         mmTexto->centerCursor();
     });
-    connect(btnInserir, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnInserir, &QPushButton::clicked, this, [this] {
+        if (readTimer_->isActive()) {  // the text changed since it was read: show what it gives first
+            Read();
+            return;
+        }
+        accept();
+    });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -186,7 +192,7 @@ void MemorialReaderDialog::Read() {
     text_ = Utf8(mmTexto->toPlainText());
     memorial_ = deed::ReadMemorial(text_);
     legs_ = memorial_.legs;
-    badCells_.assign(legs_.size(), false);
+    badCells_.clear();
     MarkText();
     FillLegs();
     lbNaoLidos->clear();
@@ -267,12 +273,16 @@ void MemorialReaderDialog::LegEdited(int row, int column) {
         if (valid) leg.distance = *distance;
     }
     item->setBackground(valid ? QBrush() : QBrush(QColor(0xFF, 0xB4, 0xB4)));
-    badCells_[row] = !valid;
+    if (valid) {
+        badCells_.erase({row, column});
+    } else {
+        badCells_.insert({row, column});
+    }
     ShowCheck();
 }
 
 std::optional<std::vector<deed::Leg>> MemorialReaderDialog::Legs() const {
-    if (std::find(badCells_.begin(), badCells_.end(), true) != badCells_.end()) return std::nullopt;
+    if (!badCells_.empty()) return std::nullopt;
     return legs_;
 }
 
@@ -325,7 +335,8 @@ void MemorialReaderDialog::ShowCheck() {
                           Text(closure::FormatBrazilian(result.perimeter, 2)),
                           Text(closure::FormatBrazilian(difference, 2)));
     }
-    // Each stated vertex against the end of its leg chained from the start.
+    // Each stated vertex against the end of its leg chained from the stated
+    // start; chained from 0, 0 they would say nothing.
     geometry::Extended largest = -1;
     std::string worst;
     for (size_t i = 0; i < legs->size() && i + 1 < result.vertices.size(); ++i) {
@@ -338,7 +349,7 @@ void MemorialReaderDialog::ShowCheck() {
             worst = (*legs)[i].to;
         }
     }
-    if (largest >= 0) {
+    if (largest >= 0 && start) {
         lines << QStringLiteral("Maior diferença entre as coordenadas do texto e as calculadas: %1 m, no vértice %2")
                      .arg(Text(closure::FormatBrazilian(largest, 3)), Text(worst).toHtmlEscaped());
     }

@@ -3,7 +3,9 @@
 #include <QDialog>
 
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deed/reader.h"
@@ -57,7 +59,7 @@ private:
     std::string text_;  // UTF-8, as read
     deed::Memorial memorial_;
     std::vector<deed::Leg> legs_;  // the read legs with the user's corrections
-    std::vector<bool> badCells_;   // per leg: a cell the user typed that is not valid
+    std::set<std::pair<int, int>> badCells_;  // (row, column) of the cells typed that are not valid
     QTimer* readTimer_;
     bool filling_ = false;
 };

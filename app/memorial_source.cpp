@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 // Qt reads ZIP files only through this private class, stable within the Qt
@@ -25,6 +26,7 @@ namespace memorial_source {
 
 namespace {
 
+constexpr qsizetype kRtfLookahead = 64;  // room for a byte order mark and white space before "{\rtf"
 constexpr qint64 kLargestFile = 64 * 1024 * 1024;  // a memorial is kilobytes; anything this big is not one
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
@@ -139,7 +141,13 @@ std::optional<std::string> Read(const QString& path, QString* error) {
     }
     const QByteArray bytes = file.readAll();
     if (suffix == QLatin1String("pdf") || bytes.startsWith("%PDF-")) return PdfText(bytes, path, error);
-    if (bytes.startsWith("{\\rtf")) return RtfText(bytes);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {  // "Unicode" text, as Notepad saves it
+        QStringDecoder utf16(QStringConverter::Utf16);
+        return Utf8(utf16(bytes));
+    }
+    QByteArray start = bytes.left(kRtfLookahead);
+    if (start.startsWith("\xEF\xBB\xBF")) start.remove(0, 3);
+    if (start.trimmed().startsWith("{\\rtf")) return RtfText(bytes.mid(bytes.indexOf('{')));
     return table::TableFileText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 

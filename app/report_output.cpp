@@ -1,6 +1,7 @@
 #include "app/report_output.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QTextDocumentWriter>
 #include <QTextTable>
 
+#include <algorithm>
 #include <optional>
 
 namespace report_output {
@@ -59,19 +61,20 @@ void AddBlock(QTextCursor& cursor, const QString& text, const QTextCharFormat& f
     cursor.insertText(text, format);
 }
 
-void AddTable(QTextCursor& cursor, const report::Table& table) {
+// One piece of a report table: its caption row and rows [first, last).
+void AddTablePiece(QTextCursor& cursor, const report::Table& table, size_t first, size_t last) {
     QTextTableFormat format;
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorder(1);
+    format.setBorder(0.5);
     format.setBorderBrush(QColor(0x80, 0x80, 0x80));
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setCellSpacing(0);
     format.setCellPadding(2.5);
     format.setHeaderRowCount(1);  // repeated at the top of every page
-    format.setTopMargin(4);
-    format.setBorderCollapse(true);
+    format.setTopMargin(first == 0 ? 4 : 0);
+    format.setBorderCollapse(false);
     const int columns = static_cast<int>(table.columns.size());
-    QTextTable* textTable = cursor.insertTable(static_cast<int>(table.rows.size()) + 1, columns, format);
+    QTextTable* textTable = cursor.insertTable(static_cast<int>(last - first) + 1, columns, format);
     const auto fill = [&](int row, int col, const std::string& text, bool bold) {
         QTextCursor cell = textTable->cellAt(row, col).firstCursorPosition();
         QTextBlockFormat block;
@@ -85,14 +88,27 @@ void AddTable(QTextCursor& cursor, const report::Table& table) {
         }
     };
     for (int col = 0; col < columns; ++col) fill(0, col, table.columns[col].caption, true);
-    for (int row = 0; row < static_cast<int>(table.rows.size()); ++row) {
+    for (size_t row = first; row < last; ++row) {
         const std::vector<std::string>& cells = table.rows[row];
         for (int col = 0; col < columns && col < static_cast<int>(cells.size()); ++col) {
-            fill(row + 1, col, cells[col], false);
+            fill(static_cast<int>(row - first) + 1, col, cells[col], false);
         }
     }
     cursor = textTable->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
+}
+
+// A table in pieces of about a page: Qt paints one long table on pages in
+// time that grows faster than its rows (2,000 rows took 7 s, now 1 s, with
+// the borders not collapsed, which halves it again).
+void AddTable(QTextCursor& cursor, const report::Table& table) {
+    constexpr size_t kRowsPerPiece = 40;
+    size_t first = 0;
+    do {
+        const size_t last = std::min(first + kRowsPerPiece, table.rows.size());
+        AddTablePiece(cursor, table, first, last);
+        first = last;
+    } while (first < table.rows.size());
 }
 
 void AddSignature(QTextCursor& cursor, const report::Signature& signature) {
@@ -151,6 +167,14 @@ QString Suffix(Format format) {
     }
     return {};
 }
+
+// The wait cursor while it lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 qreal Pixels(qreal millimetres, int dpi) { return millimetres / kMillimetresPerInch * dpi; }
 
@@ -225,14 +249,22 @@ bool Export(const report::Document& document, Format format, const QString& path
 }
 
 void ExportAsking(QWidget* parent, const report::Document& document, Format format, const QString& baseName) {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar relatório"),
-                                                      baseName + QLatin1Char('.') + Suffix(format), FileFilter(format));
-    if (!path.isEmpty()) ExportTelling(parent, document, format, path);
+    QFileDialog dialog(parent, QStringLiteral("Exportar relatório"), baseName + QLatin1Char('.') + Suffix(format),
+                       FileFilter(format));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(Suffix(format));  // a name typed without one still gets it, asked about before a replace
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    ExportTelling(parent, document, format, dialog.selectedFiles().constFirst());
 }
 
 bool ExportTelling(QWidget* parent, const report::Document& document, Format format, const QString& path) {
     QString error;
-    if (Export(document, format, path, &error)) return true;
+    bool written = false;
+    {
+        const WaitCursor wait;  // a report of thousands of legs takes seconds to lay out
+        written = Export(document, format, path, &error);
+    }
+    if (written) return true;
     QMessageBox::warning(parent, Text(document.title), error);
     return false;
 }
@@ -243,7 +275,10 @@ void PrintAsking(QWidget* parent, const report::Document& document) {
     printer.setDocName(Text(document.title));
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
-    if (dialog.exec() == QDialog::Accepted) PaintPages(document, printer);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);  // every page is printed
+    if (dialog.exec() != QDialog::Accepted) return;
+    const WaitCursor wait;
+    PaintPages(document, printer);
 }
 
 }  // namespace report_output

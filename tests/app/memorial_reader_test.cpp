@@ -107,6 +107,20 @@ private slots:
         });
     }
 
+    // Appended after legs already in the table, the memorial's stated start
+    // is not the traverse's.
+    void aMemorialAfterOtherLegsLeavesTheStartAlone() {
+        testing_support::TypeAzimuthLeg(*form, "90", "10", QStringLiteral("Vizinho"));
+        WithModal<MemorialReaderDialog>([&] { form->LerMemorial1->trigger(); }, [&](MemorialReaderDialog& dialog) {
+            dialog.SetText(kMemorial);
+            dialog.btnInserir->click();
+        });
+        QCOMPARE(form->Table().RowCount(), 2 + 1 + 4);
+        WithModal<ClosureDialog>([&] { form->FechamentoArea1->trigger(); }, [&](ClosureDialog& dialog) {
+            QCOMPARE(dialog.edInicioN->text(), QStringLiteral("0,000"));
+        });
+    }
+
     void unreadStretchesAreListedAndCorrectionsChecked() {
         MemorialReaderDialog dialog(form.get());
         dialog.SetText(kWithStream);
@@ -128,6 +142,23 @@ private slots:
         QCOMPARE(leg.direction.quadrant, geometry::Quadrant::SouthEast);
         dialog.tbLados->item(0, 2)->setText(QStringLiteral("45°75'00\""));
         QVERIFY(!dialog.btnInserir->isEnabled());
+        dialog.tbLados->item(0, 4)->setText(QStringLiteral("Beltrano"));  // a good cell leaves the bad one bad
+        QVERIFY(!dialog.btnInserir->isEnabled());
+        dialog.tbLados->item(0, 2)->setText(QStringLiteral("95°00'00\" NE"));  // no bearing is over 90°
+        QVERIFY(!dialog.btnInserir->isEnabled());
+        dialog.tbLados->item(0, 2)->setText(QStringLiteral("45.3015"));  // the table's form
+        QVERIFY(dialog.btnInserir->isEnabled());
+        QCOMPARE(dialog.Legs()->front().neighbour, std::string("Beltrano"));
+    }
+
+    // "Inserir" right after typing reads the text first and waits for a second press.
+    void anInsertRightAfterTypingShowsTheNewLegsFirst() {
+        MemorialReaderDialog dialog(form.get());
+        dialog.SetText(kMemorial);
+        dialog.mmTexto->setPlainText(QString::fromUtf8(kWithStream));
+        dialog.btnInserir->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.tbLados->rowCount(), 1);
     }
 
     // The same memorial from the files it comes in reads into the same legs.
@@ -150,9 +181,17 @@ private slots:
         for (const QChar c : QString::fromUtf8(kMemorial)) {
             escaped += c.unicode() < 128 ? QString(c) : QStringLiteral("\\'%1").arg(c.toLatin1() & 0xFF, 2, 16, QLatin1Char('0'));
         }
-        rtf.write("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + escaped.toLatin1() + "\\par}");
+        rtf.write("\xEF\xBB\xBF\r\n{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + escaped.toLatin1() +
+                  "\\par}");
         rtf.close();
         files << rtf.fileName();
+        QFile utf16(PathOf(QStringLiteral("m16.txt")));  // Notepad's "Unicode"
+        QVERIFY(utf16.open(QIODevice::WriteOnly));
+        const QString memorial = QString::fromUtf8(kMemorial);
+        utf16.write("\xFF\xFE");
+        utf16.write(reinterpret_cast<const char*>(memorial.utf16()), memorial.size() * 2);
+        utf16.close();
+        files << utf16.fileName();
 
         for (const QString& path : files) {
             MemorialReaderDialog dialog(form.get());
