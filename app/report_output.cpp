@@ -235,17 +235,21 @@ void PaintPages(const report::Document& document, QPagedPaintDevice& device) {
     }
 }
 
-bool Export(const report::Document& document, Format format, const QString& path, QString* error) {
-    const std::optional<QByteArray> content = Content(document, format);
-    if (!content) return Failed(error, QStringLiteral("Não foi possível montar o relatório para %1.").arg(path));
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return Failed(error, QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
     }
-    if (file.write(*content) != content->size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
         return Failed(error, QStringLiteral("Não foi possível salvar o arquivo %1: %2").arg(path, file.errorString()));
     }
     return true;
+}
+
+bool Export(const report::Document& document, Format format, const QString& path, QString* error) {
+    const std::optional<QByteArray> content = Content(document, format);
+    if (!content) return Failed(error, QStringLiteral("Não foi possível montar o relatório para %1.").arg(path));
+    return WriteWhole(path, *content, error);
 }
 
 void ExportAsking(QWidget* parent, const report::Document& document, Format format, const QString& baseName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -27,6 +28,10 @@ bool Export(const report::Document& document, Format format, const QString& path
 // its page layout: the document, and under each page the title and
 // "Página i de n". The PDF export uses A4 with 20 mm margins.
 void PaintPages(const report::Document& document, QPagedPaintDevice& device);
+
+// Writes `bytes` to a new file at `path`, or replaces the old one whole only
+// once the new content is written; false, with the reason in `error`.
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error);
 
 // Export asking the user: a file dialog (which confirms replacing a file)
 // offering `baseName` with the form's suffix, then a box when it fails.

@@ -11,13 +11,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "app/program_settings.h"
+#include "app/report_output.h"
 
 namespace {
 
@@ -165,14 +165,9 @@ bool VertexListDialog::SaveTo(const QString& path) {
     const std::optional<closure::VertexListOptions> options = Options();
     if (!options) return false;
     const std::string text = closure::VertexListText(grid_, *options);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-        file.commit()) {
-        return true;
-    }
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("Não foi possível salvar o arquivo %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (report_output::WriteWhole(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error)) return true;
+    QMessageBox::warning(this, windowTitle(), error);
     return false;
 }
 

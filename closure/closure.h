@@ -13,6 +13,8 @@ namespace closure {
 
 using geometry::Extended;
 
+inline constexpr Extended kSquareMetresPerHectare = 10'000;
+
 // A point of the traverse and the leg that ends at it (azimuth in degrees,
 // distance, neighbour along it); the start has no leg, and its name is empty.
 struct Vertex {

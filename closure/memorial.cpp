@@ -17,7 +17,6 @@ namespace {
 constexpr int kLeastLegs = 3;
 
 constexpr int kCoordinateDecimals = 2;
-constexpr Extended kSquareMetresPerHectare = 10'000;
 
 // A coordinate as the memorial prints it, so that what follows from it
 // follows from the text.

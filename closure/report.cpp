@@ -10,7 +10,6 @@ namespace closure {
 
 namespace {
 
-constexpr Extended kSquareMetresPerHectare = 10'000;
 constexpr Extended kPercent = 100;
 
 std::string Metres(Extended value, int decimals) { return FormatBrazilian(value, decimals) + " m"; }
