@@ -165,10 +165,12 @@ void ClosureDialog::CreateControls() {
     tables->addWidget(Titled(QStringLiteral("Coordenadas calculadas (sem ajuste)"), tbSemAjuste, tables));
     tables->addWidget(Titled(QStringLiteral("Coordenadas ajustadas"), tbAjustada, tables));
 
-    btnTexto = new QPushButton(QStringLiteral("Exportar Texto..."), this);
-    btnOdt = new QPushButton(QStringLiteral("Exportar ODT..."), this);
-    btnPdf = new QPushButton(QStringLiteral("Exportar PDF..."), this);
-    btnImprimir = new QPushButton(QStringLiteral("Imprimir..."), this);
+    const report_output::ExportButtons exports =
+        report_output::MakeExportButtons(this, [this] { return Report(); }, QStringLiteral("fechamento"));
+    btnTexto = exports.text;
+    btnOdt = exports.odt;
+    btnPdf = exports.pdf;
+    btnImprimir = exports.print;
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btnTexto, btnOdt, btnPdf, btnImprimir}) buttons->addWidget(button);
@@ -187,13 +189,6 @@ void ClosureDialog::CreateControls() {
     for (QLineEdit* box : {edAreaDeclarada, edToleranciaLinear, edPrecisaoMinima}) {
         connect(box, &QLineEdit::textChanged, this, [this] { Update(); });
     }
-    const auto exportAs = [this](report_output::Format format) {
-        return [this, format] { report_output::ExportAsking(this, Report(), format, QStringLiteral("fechamento")); };
-    };
-    connect(btnTexto, &QPushButton::clicked, this, exportAs(report_output::Format::Text));
-    connect(btnOdt, &QPushButton::clicked, this, exportAs(report_output::Format::Odt));
-    connect(btnPdf, &QPushButton::clicked, this, exportAs(report_output::Format::Pdf));
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { report_output::PrintAsking(this, Report()); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -111,13 +111,12 @@ void MemorialDialog::CreateControls() {
     top->addWidget(tbPrevia, 1);
 
     btnCopiar = new QPushButton(QStringLiteral("Copiar"), this);
-    auto* texto = new QPushButton(QStringLiteral("Exportar Texto..."), this);
-    auto* odt = new QPushButton(QStringLiteral("Exportar ODT..."), this);
-    auto* pdf = new QPushButton(QStringLiteral("Exportar PDF..."), this);
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir..."), this);
+    const report_output::ExportButtons exports =
+        report_output::MakeExportButtons(this, [this] { return Memorial(); }, QStringLiteral("memorial"));
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {btnCopiar, texto, odt, pdf, imprimir}) buttons->addWidget(button);
+    buttons->addWidget(btnCopiar);
+    for (QPushButton* button : exports.All()) buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(fechar);
 
@@ -138,16 +137,9 @@ void MemorialDialog::CreateControls() {
     }
     for (QCheckBox* option : {cbAjustado, cbNorte}) connect(option, &QCheckBox::toggled, this, [this] { ShowPreview(); });
 
-    const auto exportAs = [this](report_output::Format format) {
-        return [this, format] { report_output::ExportAsking(this, Memorial(), format, QStringLiteral("memorial")); };
-    };
     connect(btnCopiar, &QPushButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(QString::fromStdString(report::PlainText(Memorial())));
     });
-    connect(texto, &QPushButton::clicked, this, exportAs(report_output::Format::Text));
-    connect(odt, &QPushButton::clicked, this, exportAs(report_output::Format::Odt));
-    connect(pdf, &QPushButton::clicked, this, exportAs(report_output::Format::Pdf));
-    connect(imprimir, &QPushButton::clicked, this, [this] { report_output::PrintAsking(this, Memorial()); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::finished, this, [this] { RememberHeader(); });
 }

@@ -148,10 +148,9 @@ void MemorialReaderDialog::CreateControls() {
     connect(tbLados, &QTableWidget::cellChanged, this, [this](int row, int column) { LegEdited(row, column); });
     connect(lbNaoLidos, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= static_cast<int>(memorial_.unread.size())) return;
-        const std::vector<int> positions = Utf16Positions(text_);
         QTextCursor cursor(mmTexto->document());
-        cursor.setPosition(positions[memorial_.unread[row].span.begin]);
-        cursor.setPosition(positions[memorial_.unread[row].span.end], QTextCursor::KeepAnchor);
+        cursor.setPosition(positions_[memorial_.unread[row].span.begin]);
+        cursor.setPosition(positions_[memorial_.unread[row].span.end], QTextCursor::KeepAnchor);
         mmTexto->setTextCursor(cursor);
         mmTexto->centerCursor();
     });
@@ -190,6 +189,7 @@ void MemorialReaderDialog::ChooseFile() {
 void MemorialReaderDialog::Read() {
     readTimer_->stop();
     text_ = Utf8(mmTexto->toPlainText());
+    positions_ = Utf16Positions(text_);
     memorial_ = deed::ReadMemorial(text_);
     legs_ = memorial_.legs;
     badCells_.clear();
@@ -204,14 +204,13 @@ void MemorialReaderDialog::Read() {
 }
 
 void MemorialReaderDialog::MarkText() {
-    const std::vector<int> positions = Utf16Positions(text_);
     QList<QTextEdit::ExtraSelection> marks;
     const auto mark = [&](deed::Span span, const QColor& colour, const QColor& foreground = QColor()) {
         if (span.end <= span.begin || span.end > text_.size()) return;
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(mmTexto->document());
-        selection.cursor.setPosition(positions[span.begin]);
-        selection.cursor.setPosition(positions[span.end], QTextCursor::KeepAnchor);
+        selection.cursor.setPosition(positions_[span.begin]);
+        selection.cursor.setPosition(positions_[span.end], QTextCursor::KeepAnchor);
         selection.format.setBackground(colour);
         if (foreground.isValid()) selection.format.setForeground(foreground);
         marks << selection;

@@ -56,7 +56,8 @@ private:
     void ShowCheck();
     void ChooseFile();
 
-    std::string text_;  // UTF-8, as read
+    std::string text_;            // UTF-8, as read
+    std::vector<int> positions_;  // where each byte of text_ is in the text box (UTF-16), and its end
     deed::Memorial memorial_;
     std::vector<deed::Leg> legs_;  // the read legs with the user's corrections
     std::set<std::pair<int, int>> badCells_;  // (row, column) of the cells typed that are not valid

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -283,6 +284,22 @@ void PrintAsking(QWidget* parent, const report::Document& document) {
     if (dialog.exec() != QDialog::Accepted) return;
     const WaitCursor wait;
     PaintPages(document, printer);
+}
+
+ExportButtons MakeExportButtons(QWidget* parent, const std::function<report::Document()>& report,
+                                const QString& baseName) {
+    const ExportButtons buttons{new QPushButton(QStringLiteral("Exportar Texto..."), parent),
+                                new QPushButton(QStringLiteral("Exportar ODT..."), parent),
+                                new QPushButton(QStringLiteral("Exportar PDF..."), parent),
+                                new QPushButton(QStringLiteral("Imprimir..."), parent)};
+    const std::pair<QPushButton*, Format> exports[] = {
+        {buttons.text, Format::Text}, {buttons.odt, Format::Odt}, {buttons.pdf, Format::Pdf}};
+    for (const auto& [button, format] : exports) {
+        QObject::connect(button, &QPushButton::clicked, parent,
+                         [=] { ExportAsking(parent, report(), format, baseName); });
+    }
+    QObject::connect(buttons.print, &QPushButton::clicked, parent, [=] { PrintAsking(parent, report()); });
+    return buttons;
 }
 
 }  // namespace report_output

@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "report/document.h"
 
 class QPagedPaintDevice;
 class QPrinter;
+class QPushButton;
 class QTextDocument;
 class QWidget;
 
@@ -42,5 +45,19 @@ bool ExportTelling(QWidget* parent, const report::Document& document, Format for
 
 // The print dialog, then the report on the printer chosen.
 void PrintAsking(QWidget* parent, const report::Document& document);
+
+// A report window's buttons "Exportar Texto...", "Exportar ODT...",
+// "Exportar PDF..." and "Imprimir...", in that order, each exporting or
+// printing the report that `report` makes at the click (offered as
+// `baseName` with the form's suffix).
+struct ExportButtons {
+    QPushButton* text;
+    QPushButton* odt;
+    QPushButton* pdf;
+    QPushButton* print;
+    std::array<QPushButton*, 4> All() const { return {text, odt, pdf, print}; }
+};
+ExportButtons MakeExportButtons(QWidget* parent, const std::function<report::Document()>& report,
+                                const QString& baseName);
 
 }  // namespace report_output

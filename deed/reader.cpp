@@ -257,46 +257,52 @@ private:
         leg.span = Union(leg.span, e.span);
     }
 
-    void TakeDirection(const Event& e) {
-        if (e.kind == EventKind::DirectionProblem && !e.strong) {
-            if (!stretch_.directionProblem) stretch_.directionProblem = e.reason;
-            return;
+    // What a direction and a distance share: a problem without a value
+    // written ("azimute" with nothing after it) is only noted, and within a
+    // curve every figure is the curve's. True when the event was taken so.
+    bool TakenAside(const Event& e, bool problem, const char*& noted) {
+        if (problem && !e.strong) {
+            if (!noted) noted = e.reason;
+            return true;
         }
         if (stretch_.curveCue && stretch_.HasContent()) {
             stretch_.Cover(e.span);  // a curve's radius, length or chord: all of one stretch that is no leg
-            return;
+            return true;
         }
-        if (stretch_.HoldsDirection()) CloseFull();
+        return false;
+    }
+
+    // A direction or distance of the stretch: one it already holds ends it first.
+    void StartPiece(const Event& e, bool held) {
+        if (held) CloseFull();
         stretch_.Cover(e.span);
         NextPieceStarts();
-        if (e.kind == EventKind::Direction) {
-            stretch_.direction = e.direction;
-            stretch_.pieces.push_back({PieceKind::Direction, e.valueSpan});
-        } else {
+    }
+
+    void TakeDirection(const Event& e) {
+        const bool problem = e.kind == EventKind::DirectionProblem;
+        if (TakenAside(e, problem, stretch_.directionProblem)) return;
+        StartPiece(e, stretch_.HoldsDirection());
+        if (problem) {
             stretch_.directionProblem = e.reason;
             stretch_.directionProblemStrong = true;
+            return;
         }
+        stretch_.direction = e.direction;
+        stretch_.pieces.push_back({PieceKind::Direction, e.valueSpan});
     }
 
     void TakeDistance(const Event& e) {
-        if (e.kind == EventKind::DistanceProblem && !e.strong) {
-            if (!stretch_.distanceProblem) stretch_.distanceProblem = e.reason;
-            return;
-        }
-        if (stretch_.curveCue && stretch_.HasContent()) {
-            stretch_.Cover(e.span);  // a curve's radius, length or chord: all of one stretch that is no leg
-            return;
-        }
-        if (stretch_.HoldsDistance()) CloseFull();
-        stretch_.Cover(e.span);
-        NextPieceStarts();
-        if (e.kind == EventKind::Distance) {
-            stretch_.distance = e.value;
-            stretch_.pieces.push_back({PieceKind::Distance, e.valueSpan});
-        } else {
+        const bool problem = e.kind == EventKind::DistanceProblem;
+        if (TakenAside(e, problem, stretch_.distanceProblem)) return;
+        StartPiece(e, stretch_.HoldsDistance());
+        if (problem) {
             stretch_.distanceProblem = e.reason;
             stretch_.distanceProblemStrong = true;
+            return;
         }
+        stretch_.distance = e.value;
+        stretch_.pieces.push_back({PieceKind::Distance, e.valueSpan});
     }
 
     // A neighbour right after a leg's end, before anything of the next leg,
