@@ -53,7 +53,7 @@
 #include "app/memorial_reader_dialog.h"
 #include "app/vertex_list_dialog.h"
 #include "closure/closure.h"
-#include "deed/table_entry.h"
+#include "memorial/table_entry.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
 #include "table/table_file.h"
@@ -789,15 +789,15 @@ void TForm1::ShowReportDialog(const QString& title, const std::function<std::uni
 void TForm1::LerMemorial1Click() {
     MemorialReaderDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const std::optional<std::vector<deed::Leg>> legs = dialog.Legs();
+    const std::optional<std::vector<memorial::Leg>> legs = dialog.Legs();
     if (!legs) return;
     const bool withoutLegs = !HasLegs(grid_);
     {
         StringGridModel::Change change(*model_);
-        deed::AppendLegs(grid_, *legs);
+        memorial::AppendLegs(grid_, *legs);
     }
     // The memorial's first vertex starts the traverse only when its legs are the first.
-    if (const std::optional<deed::Coordinates> start = dialog.ReportStart(); start && withoutLegs) {
+    if (const std::optional<memorial::Coordinates> start = dialog.ReportStart(); start && withoutLegs) {
         reportOptions_.startEast = start->east;
         reportOptions_.startNorth = start->north;
     }

@@ -17,6 +17,7 @@
 
 #include "app/memorial_dialog.h"
 #include "app/program_settings.h"
+#include "geometry/brazilian.h"
 
 // The rows of a report table, for a view: a model reads them as they are, so
 // that a table of 100,000 legs shows at once.
@@ -63,7 +64,7 @@ const char* const kPrecisionToleranceKey = "fechamento/precisaoMinima";
 const QString kInvalidBox = QStringLiteral("QLineEdit { background: #ffd6d6; }");
 
 QString NumberText(geometry::Extended value, int decimals) {
-    return QString::fromStdString(closure::FormatBrazilian(value, decimals));
+    return QString::fromStdString(geometry::FormatBrazilian(value, decimals));
 }
 
 QString OptionalText(const std::optional<geometry::Extended>& value, int decimals) {
@@ -73,7 +74,7 @@ QString OptionalText(const std::optional<geometry::Extended>& value, int decimal
 // An empty box is no value; anything else must be a number, or the box turns red.
 bool ReadOptional(QLineEdit* box, std::optional<geometry::Extended>& value) {
     const std::string text = box->text().trimmed().toStdString();
-    value = text.empty() ? std::nullopt : closure::ParseBrazilian(text);
+    value = text.empty() ? std::nullopt : geometry::ParseBrazilian(text);
     const bool valid = text.empty() || value;
     box->setStyleSheet(valid ? QString() : kInvalidBox);
     return valid;
@@ -115,10 +116,10 @@ ClosureDialog::ClosureDialog(const table::StringGrid& grid, const closure::Repor
     : QDialog(parent), grid_(grid), options_(options) {
     QSettings settings = ProgramSettings();
     if (const QVariant linear = settings.value(QString::fromLatin1(kLinearToleranceKey)); linear.isValid()) {
-        options_.linearTolerance = closure::ParseBrazilian(linear.toString().toStdString());
+        options_.linearTolerance = geometry::ParseBrazilian(linear.toString().toStdString());
     }
     if (const QVariant precision = settings.value(QString::fromLatin1(kPrecisionToleranceKey)); precision.isValid()) {
-        options_.precisionTolerance = Precision(closure::ParseBrazilian(precision.toString().toStdString()));
+        options_.precisionTolerance = Precision(geometry::ParseBrazilian(precision.toString().toStdString()));
     }
     options_.parcel = RememberedMemorialHeader();
     Compute();

@@ -36,19 +36,19 @@ QString TodayInWords() {
 // The header's boxes, each with its field and the key the settings keep it under.
 struct HeaderBox {
     QLineEdit* MemorialDialog::*box;
-    std::string closure::MemorialHeader::*field;
+    std::string report::MemorialHeader::*field;
     const char* key;
 };
 const HeaderBox kHeaderBoxes[] = {
-    {&MemorialDialog::edImovel, &closure::MemorialHeader::property, "imovel"},
-    {&MemorialDialog::edProprietario, &closure::MemorialHeader::owner, "proprietario"},
-    {&MemorialDialog::edMunicipio, &closure::MemorialHeader::municipality, "municipio"},
-    {&MemorialDialog::edComarca, &closure::MemorialHeader::registryDistrict, "comarca"},
-    {&MemorialDialog::edMatricula, &closure::MemorialHeader::registration, "matricula"},
-    {&MemorialDialog::edCodigoIncra, &closure::MemorialHeader::incraCode, "codigoIncra"},
-    {&MemorialDialog::edResponsavel, &closure::MemorialHeader::technician, "responsavel"},
-    {&MemorialDialog::edConselho, &closure::MemorialHeader::council, "conselho"},
-    {&MemorialDialog::edLocal, &closure::MemorialHeader::place, "local"},
+    {&MemorialDialog::edImovel, &report::MemorialHeader::property, "imovel"},
+    {&MemorialDialog::edProprietario, &report::MemorialHeader::owner, "proprietario"},
+    {&MemorialDialog::edMunicipio, &report::MemorialHeader::municipality, "municipio"},
+    {&MemorialDialog::edComarca, &report::MemorialHeader::registryDistrict, "comarca"},
+    {&MemorialDialog::edMatricula, &report::MemorialHeader::registration, "matricula"},
+    {&MemorialDialog::edCodigoIncra, &report::MemorialHeader::incraCode, "codigoIncra"},
+    {&MemorialDialog::edResponsavel, &report::MemorialHeader::technician, "responsavel"},
+    {&MemorialDialog::edConselho, &report::MemorialHeader::council, "conselho"},
+    {&MemorialDialog::edLocal, &report::MemorialHeader::place, "local"},
 };
 const char* const kReferenceKey = "referencia";
 
@@ -56,20 +56,20 @@ QString Key(const char* name) { return QStringLiteral("memorial/") + QLatin1Stri
 
 }  // namespace
 
-closure::MemorialHeader RememberedMemorialHeader() {
+report::MemorialHeader RememberedMemorialHeader() {
     const QSettings settings = ProgramSettings();
-    closure::MemorialHeader header;
+    report::MemorialHeader header;
     for (const HeaderBox& box : kHeaderBoxes) {
         header.*box.field = settings.value(Key(box.key)).toString().trimmed().toStdString();
     }
-    if (header != closure::MemorialHeader{}) header.date = TodayInWords().toStdString();
+    if (header != report::MemorialHeader{}) header.date = TodayInWords().toStdString();
     return header;
 }
 
 MemorialDialog::MemorialDialog(const table::StringGrid& grid, geometry::Extended startEast,
                                geometry::Extended startNorth, QWidget* parent)
     : QDialog(parent), grid_(grid), startEast_(startEast), startNorth_(startNorth) {
-    closure::MemorialText(grid_, {.ring = {.startEast = startEast_, .startNorth = startNorth_}});  // throws early
+    memorial::MemorialText(grid_, {.ring = {.startEast = startEast_, .startNorth = startNorth_}});  // throws early
     setWindowTitle(QStringLiteral("Memorial Descritivo"));
     CreateControls();
     ShowPreview();
@@ -144,19 +144,19 @@ void MemorialDialog::CreateControls() {
     connect(this, &QDialog::finished, this, [this] { RememberHeader(); });
 }
 
-closure::MemorialOptions MemorialDialog::Options() const {
-    closure::MemorialOptions options;
+memorial::MemorialOptions MemorialDialog::Options() const {
+    memorial::MemorialOptions options;
     for (const HeaderBox& header : kHeaderBoxes) options.header.*header.field = Utf8(this->*header.box);
     options.header.date = Utf8(edData);
     options.ring = {.startEast = startEast_,
                     .startNorth = startNorth_,
                     .adjusted = cbAjustado->isChecked(),
-                    .start = cbNorte->isChecked() ? closure::RingStart::Northernmost : closure::RingStart::FirstVertex};
+                    .start = cbNorte->isChecked() ? memorial::RingStart::Northernmost : memorial::RingStart::FirstVertex};
     options.coordinateReference = Utf8(edReferencia);
     return options;
 }
 
-report::Document MemorialDialog::Memorial() const { return closure::MemorialDocument(grid_, Options()); }
+report::Document MemorialDialog::Memorial() const { return memorial::MemorialDocument(grid_, Options()); }
 
 void MemorialDialog::ShowPreview() {
     previewTimer_->stop();

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "closure/memorial.h"
+#include "memorial/writer.h"
 #include "table/string_grid.h"
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QTimer;
 
 // The memorial's header as the user last left it in its dialog, dated today;
 // empty when none was ever filled in. Other reports print it too.
-closure::MemorialHeader RememberedMemorialHeader();
+report::MemorialHeader RememberedMemorialHeader();
 
 // "Memorial Descritivo": the header of the parcel and who signs it (kept in
 // the user's settings between uses), how the ring is described, a preview of
@@ -26,7 +26,7 @@ public:
     MemorialDialog(const table::StringGrid& grid, geometry::Extended startEast, geometry::Extended startNorth,
                    QWidget* parent = nullptr);
 
-    closure::MemorialOptions Options() const;
+    memorial::MemorialOptions Options() const;
     report::Document Memorial() const;
 
     // The header fields, in the order the memorial prints them.

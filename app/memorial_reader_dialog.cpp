@@ -23,8 +23,9 @@
 
 #include "app/memorial_source.h"
 #include "closure/closure.h"
-#include "deed/direction_text.h"
-#include "deed/table_entry.h"
+#include "geometry/brazilian.h"
+#include "memorial/direction_text.h"
+#include "memorial/table_entry.h"
 #include "table/traverse.h"
 
 namespace {
@@ -36,18 +37,18 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 // The colour each kind of piece is marked with in the text.
-QColor PieceColour(deed::PieceKind kind) {
+QColor PieceColour(memorial::PieceKind kind) {
     switch (kind) {
-    case deed::PieceKind::FromVertex:
-    case deed::PieceKind::ToVertex:
+    case memorial::PieceKind::FromVertex:
+    case memorial::PieceKind::ToVertex:
         return QColor(0xE4, 0xD8, 0xF5);
-    case deed::PieceKind::Direction:
+    case memorial::PieceKind::Direction:
         return QColor(0xCF, 0xE2, 0xFF);
-    case deed::PieceKind::Distance:
+    case memorial::PieceKind::Distance:
         return QColor(0xD2, 0xF0, 0xD2);
-    case deed::PieceKind::Neighbour:
+    case memorial::PieceKind::Neighbour:
         return QColor(0xFF, 0xF1, 0xB8);
-    case deed::PieceKind::Coordinates:
+    case memorial::PieceKind::Coordinates:
         return QColor(0xE6, 0xE6, 0xE6);
     }
     return Qt::white;
@@ -67,10 +68,10 @@ std::vector<int> Utf16Positions(const std::string& utf8) {
     return positions;
 }
 
-QString DistanceText(geometry::Extended distance) { return Text(closure::FormatBrazilian(distance, 2)); }
+QString DistanceText(geometry::Extended distance) { return Text(geometry::FormatBrazilian(distance, 2)); }
 
 QString Percent(geometry::Extended part, geometry::Extended whole) {
-    return whole == 0 ? QString() : QStringLiteral(" (%1%)").arg(Text(closure::FormatBrazilian(part / whole * 100, 2)));
+    return whole == 0 ? QString() : QStringLiteral(" (%1%)").arg(Text(geometry::FormatBrazilian(part / whole * 100, 2)));
 }
 
 }  // namespace
@@ -190,22 +191,22 @@ void MemorialReaderDialog::Read() {
     readTimer_->stop();
     text_ = Utf8(mmTexto->toPlainText());
     positions_ = Utf16Positions(text_);
-    memorial_ = deed::ReadMemorial(text_);
+    memorial_ = memorial::ReadMemorial(text_);
     legs_ = memorial_.legs;
     badCells_.clear();
     MarkText();
     FillLegs();
     lbNaoLidos->clear();
-    for (const deed::Unread& unread : memorial_.unread) {
+    for (const memorial::Unread& unread : memorial_.unread) {
         lbNaoLidos->addItem(
-            QStringLiteral("%1: %2").arg(Text(unread.reason), Text(deed::SpanText(text_, unread.span))));
+            QStringLiteral("%1: %2").arg(Text(unread.reason), Text(memorial::SpanText(text_, unread.span))));
     }
     ShowCheck();
 }
 
 void MemorialReaderDialog::MarkText() {
     QList<QTextEdit::ExtraSelection> marks;
-    const auto mark = [&](deed::Span span, const QColor& colour, const QColor& foreground = QColor()) {
+    const auto mark = [&](memorial::Span span, const QColor& colour, const QColor& foreground = QColor()) {
         if (span.end <= span.begin || span.end > text_.size()) return;
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(mmTexto->document());
@@ -215,16 +216,16 @@ void MemorialReaderDialog::MarkText() {
         if (foreground.isValid()) selection.format.setForeground(foreground);
         marks << selection;
     };
-    const auto markLeg = [&](const deed::Leg& leg) {
-        for (const deed::Piece& piece : leg.pieces) mark(piece.span, PieceColour(piece.kind));
+    const auto markLeg = [&](const memorial::Leg& leg) {
+        for (const memorial::Piece& piece : leg.pieces) mark(piece.span, PieceColour(piece.kind));
     };
-    for (const deed::Leg& leg : memorial_.legs) markLeg(leg);
+    for (const memorial::Leg& leg : memorial_.legs) markLeg(leg);
     if (memorial_.approach) markLeg(memorial_.approach->leg);
-    mark(memorial_.start.nameSpan, PieceColour(deed::PieceKind::FromVertex));
-    if (memorial_.start.coordinates) mark(memorial_.start.coordinates->span, PieceColour(deed::PieceKind::Coordinates));
+    mark(memorial_.start.nameSpan, PieceColour(memorial::PieceKind::FromVertex));
+    if (memorial_.start.coordinates) mark(memorial_.start.coordinates->span, PieceColour(memorial::PieceKind::Coordinates));
     if (memorial_.area) mark(memorial_.area->span, QColor(0xFF, 0xD8, 0xA8));
     if (memorial_.perimeter) mark(memorial_.perimeter->span, QColor(0xFF, 0xD8, 0xA8));
-    for (const deed::Unread& unread : memorial_.unread)
+    for (const memorial::Unread& unread : memorial_.unread)
         mark(unread.span, QColor(0xFF, 0xB4, 0xB4), QColor(0x90, 0x00, 0x00));
     mmTexto->setExtraSelections(marks);
 }
@@ -233,8 +234,8 @@ void MemorialReaderDialog::FillLegs() {
     filling_ = true;
     tbLados->setRowCount(static_cast<int>(legs_.size()));
     for (int row = 0; row < static_cast<int>(legs_.size()); ++row) {
-        const deed::Leg& leg = legs_[row];
-        const QString cells[kLegColumns] = {Text(leg.from), Text(leg.to), Text(deed::DirectionText(leg.direction)),
+        const memorial::Leg& leg = legs_[row];
+        const QString cells[kLegColumns] = {Text(leg.from), Text(leg.to), Text(memorial::DirectionText(leg.direction)),
                                             DistanceText(leg.distance), Text(leg.neighbour)};
         for (int col = 0; col < kLegColumns; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
@@ -251,7 +252,7 @@ void MemorialReaderDialog::LegEdited(int row, int column) {
     if (filling_ || row < 0 || row >= static_cast<int>(legs_.size())) return;
     QTableWidgetItem* item = tbLados->item(row, column);
     const std::string text = Utf8(item->text().trimmed());
-    deed::Leg& leg = legs_[row];
+    memorial::Leg& leg = legs_[row];
     bool valid = true;
     if (column == kTo) {
         leg.to = text;
@@ -263,11 +264,11 @@ void MemorialReaderDialog::LegEdited(int row, int column) {
     } else if (column == kNeighbour) {
         leg.neighbour = text;
     } else if (column == kDirection) {
-        const std::optional<deed::Direction> direction = deed::ParseDirectionText(text);
+        const std::optional<memorial::Direction> direction = memorial::ParseDirectionText(text);
         valid = direction.has_value();
         if (direction) leg.direction = *direction;
     } else if (column == kDistance) {
-        const std::optional<geometry::Extended> distance = closure::ParseBrazilian(text);
+        const std::optional<geometry::Extended> distance = geometry::ParseBrazilian(text);
         valid = distance && *distance > 0;
         if (valid) leg.distance = *distance;
     }
@@ -280,25 +281,25 @@ void MemorialReaderDialog::LegEdited(int row, int column) {
     ShowCheck();
 }
 
-std::optional<std::vector<deed::Leg>> MemorialReaderDialog::Legs() const {
+std::optional<std::vector<memorial::Leg>> MemorialReaderDialog::Legs() const {
     if (!badCells_.empty()) return std::nullopt;
     return legs_;
 }
 
-std::optional<deed::Coordinates> MemorialReaderDialog::ReportStart() const {
+std::optional<memorial::Coordinates> MemorialReaderDialog::ReportStart() const {
     if (!cbInicio->isChecked()) return std::nullopt;  // none without stated coordinates
     return memorial_.start.coordinates;
 }
 
 void MemorialReaderDialog::ShowCheck() {
-    const std::optional<std::vector<deed::Leg>> legs = Legs();
+    const std::optional<std::vector<memorial::Leg>> legs = Legs();
     btnInserir->setEnabled(legs && !legs->empty());
-    const std::optional<deed::Coordinates>& start = memorial_.start.coordinates;
+    const std::optional<memorial::Coordinates>& start = memorial_.start.coordinates;
     cbInicio->setVisible(start.has_value());
     if (start) {
         cbInicio->setText(QStringLiteral("Usar as coordenadas do vértice %1 (E %2, N %3) como início dos relatórios")
-                              .arg(Text(memorial_.start.name), Text(closure::FormatBrazilian(start->east, 3)),
-                                   Text(closure::FormatBrazilian(start->north, 3))));
+                              .arg(Text(memorial_.start.name), Text(geometry::FormatBrazilian(start->east, 3)),
+                                   Text(geometry::FormatBrazilian(start->north, 3))));
     }
     if (!legs) {
         lbVerificacao->setText(
@@ -313,7 +314,7 @@ void MemorialReaderDialog::ShowCheck() {
         return;
     }
     table::StringGrid grid = table::NewTraverseTable();
-    deed::AppendLegs(grid, *legs);
+    memorial::AppendLegs(grid, *legs);
     const geometry::Extended east = start ? start->east : 0, north = start ? start->north : 0;
     const closure::Closure result = closure::ComputeClosure(grid, east, north);
     QStringList lines;
@@ -323,23 +324,23 @@ void MemorialReaderDialog::ShowCheck() {
     if (memorial_.area) {
         const geometry::Extended difference = result.area - memorial_.area->value;
         lines << QStringLiteral("Área declarada %1 m², calculada %2 m²: diferença %3 m²%4")
-                     .arg(Text(closure::FormatBrazilian(memorial_.area->value, 2)),
-                          Text(closure::FormatBrazilian(result.area, 2)), Text(closure::FormatBrazilian(difference, 2)),
+                     .arg(Text(geometry::FormatBrazilian(memorial_.area->value, 2)),
+                          Text(geometry::FormatBrazilian(result.area, 2)), Text(geometry::FormatBrazilian(difference, 2)),
                           Percent(difference, memorial_.area->value));
     }
     if (memorial_.perimeter) {
         const geometry::Extended difference = result.perimeter - memorial_.perimeter->value;
         lines << QStringLiteral("Perímetro declarado %1 m, calculado %2 m: diferença %3 m")
-                     .arg(Text(closure::FormatBrazilian(memorial_.perimeter->value, 2)),
-                          Text(closure::FormatBrazilian(result.perimeter, 2)),
-                          Text(closure::FormatBrazilian(difference, 2)));
+                     .arg(Text(geometry::FormatBrazilian(memorial_.perimeter->value, 2)),
+                          Text(geometry::FormatBrazilian(result.perimeter, 2)),
+                          Text(geometry::FormatBrazilian(difference, 2)));
     }
     // Each stated vertex against the end of its leg chained from the stated
     // start; chained from 0, 0 they would say nothing.
     geometry::Extended largest = -1;
     std::string worst;
     for (size_t i = 0; i < legs->size() && i + 1 < result.vertices.size(); ++i) {
-        const std::optional<deed::Coordinates>& stated = (*legs)[i].toCoordinates;
+        const std::optional<memorial::Coordinates>& stated = (*legs)[i].toCoordinates;
         if (!stated) continue;
         const closure::Vertex& computed = result.vertices[i + 1];
         const geometry::Extended difference = std::hypot(stated->east - computed.east, stated->north - computed.north);
@@ -350,7 +351,7 @@ void MemorialReaderDialog::ShowCheck() {
     }
     if (largest >= 0 && start) {
         lines << QStringLiteral("Maior diferença entre as coordenadas do texto e as calculadas: %1 m, no vértice %2")
-                     .arg(Text(closure::FormatBrazilian(largest, 3)), Text(worst).toHtmlEscaped());
+                     .arg(Text(geometry::FormatBrazilian(largest, 3)), Text(worst).toHtmlEscaped());
     }
     if (!memorial_.unread.empty()) {
         lines << QStringLiteral(

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "deed/reader.h"
+#include "memorial/reader.h"
 
 class QCheckBox;
 class QLabel;
@@ -33,10 +33,10 @@ public:
 
     // The legs as the table shows them, with the user's corrections; none
     // while a cell holds a direction or distance that is not one.
-    std::optional<std::vector<deed::Leg>> Legs() const;
+    std::optional<std::vector<memorial::Leg>> Legs() const;
     // The start vertex's stated coordinates when the user keeps them as the
     // reports' start point.
-    std::optional<deed::Coordinates> ReportStart() const;
+    std::optional<memorial::Coordinates> ReportStart() const;
 
     QPushButton* btnAbrir;
     QPushButton* btnColar;
@@ -58,8 +58,8 @@ private:
 
     std::string text_;            // UTF-8, as read
     std::vector<int> positions_;  // where each byte of text_ is in the text box (UTF-16), and its end
-    deed::Memorial memorial_;
-    std::vector<deed::Leg> legs_;  // the read legs with the user's corrections
+    memorial::Memorial memorial_;
+    std::vector<memorial::Leg> legs_;  // the read legs with the user's corrections
     std::set<std::pair<int, int>> badCells_;  // (row, column) of the cells typed that are not valid
     QTimer* readTimer_;
     bool filling_ = false;

@@ -18,6 +18,7 @@
 
 #include "app/program_settings.h"
 #include "app/report_output.h"
+#include "geometry/brazilian.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void ForEachBox(const VertexListDialog& dialog, Action action) {
 VertexListDialog::VertexListDialog(const table::StringGrid& grid, geometry::Extended startEast,
                                    geometry::Extended startNorth, QWidget* parent)
     : QDialog(parent), grid_(grid), startEast_(startEast), startNorth_(startNorth) {
-    closure::VertexListText(grid_, {.ring = {.startEast = startEast_, .startNorth = startNorth_}});  // throws early
+    memorial::VertexListText(grid_, {.ring = {.startEast = startEast_, .startNorth = startNorth_}});  // throws early
     setWindowTitle(QStringLiteral("Lista de Vértices (SIGEF)"));
     CreateControls();
     ShowList();
@@ -59,11 +60,11 @@ VertexListDialog::VertexListDialog(const table::StringGrid& grid, geometry::Exte
 
 void VertexListDialog::CreateControls() {
     const QSettings settings = ProgramSettings();
-    const closure::VertexListOptions defaults;
-    const QString numbers[] = {Text(closure::FormatBrazilian(defaults.sigmaEast, 2)),
-                               Text(closure::FormatBrazilian(defaults.sigmaNorth, 2)),
-                               Text(closure::FormatBrazilian(defaults.altitude, 2)),
-                               Text(closure::FormatBrazilian(defaults.sigmaAltitude, 2))};
+    const memorial::VertexListOptions defaults;
+    const QString numbers[] = {Text(geometry::FormatBrazilian(defaults.sigmaEast, 2)),
+                               Text(geometry::FormatBrazilian(defaults.sigmaNorth, 2)),
+                               Text(geometry::FormatBrazilian(defaults.altitude, 2)),
+                               Text(geometry::FormatBrazilian(defaults.sigmaAltitude, 2))};
     const QString texts[] = {Text(defaults.method), Text(defaults.limitType), Text(defaults.cns),
                              Text(defaults.registration)};
     for (size_t i = 0; i < std::size(kNumberBoxes); ++i) {
@@ -130,18 +131,18 @@ void VertexListDialog::CreateControls() {
     connect(this, &QDialog::finished, this, [this] { Remember(); });
 }
 
-std::optional<closure::VertexListOptions> VertexListDialog::Options() const {
-    closure::VertexListOptions options;
+std::optional<memorial::VertexListOptions> VertexListDialog::Options() const {
+    memorial::VertexListOptions options;
     options.ring = {.startEast = startEast_,
                     .startNorth = startNorth_,
                     .adjusted = cbAjustado->isChecked(),
-                    .start = cbNorte->isChecked() ? closure::RingStart::Northernmost : closure::RingStart::FirstVertex};
+                    .start = cbNorte->isChecked() ? memorial::RingStart::Northernmost : memorial::RingStart::FirstVertex};
     geometry::Extended* const numbers[] = {&options.sigmaEast, &options.sigmaNorth, &options.altitude,
                                            &options.sigmaAltitude};
     bool valid = true;
     for (size_t i = 0; i < std::size(kNumberBoxes); ++i) {
         QLineEdit* box = this->*kNumberBoxes[i].first;
-        const std::optional<geometry::Extended> value = closure::ParseBrazilian(box->text().toStdString());
+        const std::optional<geometry::Extended> value = geometry::ParseBrazilian(box->text().toStdString());
         box->setStyleSheet(value ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
         if (value) *numbers[i] = *value;
         valid = valid && value;
@@ -154,17 +155,17 @@ std::optional<closure::VertexListOptions> VertexListDialog::Options() const {
 }
 
 void VertexListDialog::ShowList() {
-    const std::optional<closure::VertexListOptions> options = Options();
+    const std::optional<memorial::VertexListOptions> options = Options();
     btnCopiar->setEnabled(options.has_value());
     btnSalvar->setEnabled(options.has_value());
-    mmLista->setPlainText(options ? Text(closure::VertexListText(grid_, *options))
+    mmLista->setPlainText(options ? Text(memorial::VertexListText(grid_, *options))
                                   : QStringLiteral("Há um valor que não é número nos campos em vermelho."));
 }
 
 bool VertexListDialog::SaveTo(const QString& path) {
-    const std::optional<closure::VertexListOptions> options = Options();
+    const std::optional<memorial::VertexListOptions> options = Options();
     if (!options) return false;
-    const std::string text = closure::VertexListText(grid_, *options);
+    const std::string text = memorial::VertexListText(grid_, *options);
     QString error;
     if (report_output::WriteWhole(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error)) return true;
     QMessageBox::warning(this, windowTitle(), error);

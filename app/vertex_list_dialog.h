@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "closure/vertex_list.h"
+#include "memorial/vertex_list.h"
 #include "table/string_grid.h"
 
 class QCheckBox;
@@ -21,7 +21,7 @@ public:
                      QWidget* parent = nullptr);
 
     // The options as the boxes give them; none while a number box holds no number.
-    std::optional<closure::VertexListOptions> Options() const;
+    std::optional<memorial::VertexListOptions> Options() const;
     // Writes the sheet to `path`; false, with a box, when it could not.
     bool SaveTo(const QString& path);
 

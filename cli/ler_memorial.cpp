@@ -6,8 +6,9 @@
 
 #include "closure/closure.h"
 #include "cli/command_line.h"
-#include "deed/reader.h"
-#include "deed/table_entry.h"
+#include "geometry/brazilian.h"
+#include "memorial/reader.h"
+#include "memorial/table_entry.h"
 #include "table/table_file.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
@@ -18,17 +19,17 @@ namespace {
 
 constexpr int kSomeStretchUnread = 1;
 
-std::string AreaLines(const deed::Memorial& memorial, const table::StringGrid& grid) {
+std::string AreaLines(const memorial::Memorial& memorial, const table::StringGrid& grid) {
     if (!memorial.area) return {};
     const closure::Closure computed = closure::ComputeClosure(grid, 0, 0, closure::Detail::Summary);
-    return "Área declarada: " + closure::FormatBrazilian(memorial.area->value, 2) + " m²\n" +
-           "Área calculada: " + closure::FormatBrazilian(computed.area, 2) + " m²\n";
+    return "Área declarada: " + geometry::FormatBrazilian(memorial.area->value, 2) + " m²\n" +
+           "Área calculada: " + geometry::FormatBrazilian(computed.area, 2) + " m²\n";
 }
 
-std::string UnreadLines(const deed::Memorial& memorial, std::string_view text) {
+std::string UnreadLines(const memorial::Memorial& memorial, std::string_view text) {
     std::string lines;
-    for (const deed::Unread& unread : memorial.unread) {
-        lines += "Não lido: " + unread.reason + ": " + deed::SpanText(text, unread.span) + "\n";
+    for (const memorial::Unread& unread : memorial.unread) {
+        lines += "Não lido: " + unread.reason + ": " + memorial::SpanText(text, unread.span) + "\n";
     }
     return lines;
 }
@@ -42,9 +43,9 @@ int LerMemorial(const std::vector<std::string>& arguments) {
     if (!bytes) return Fail("não foi possível ler o arquivo " + path);
     // UTF-8, or the Windows code page 1252 of older editors, as table files.
     const std::string text = table::TableFileText(*bytes);
-    const deed::Memorial memorial = deed::ReadMemorial(text);
+    const memorial::Memorial memorial = memorial::ReadMemorial(text);
     table::StringGrid grid = table::NewTraverseTable();
-    deed::AppendLegs(grid, memorial.legs);
+    memorial::AppendLegs(grid, memorial.legs);
     Print(table::CopyTableText(grid) + AreaLines(memorial, grid) + UnreadLines(memorial, text));
     return memorial.unread.empty() ? kSuccess : kSomeStretchUnread;
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "closure/memorial.h"
+#include "memorial/writer.h"
 #include "cli/command_line.h"
 
 namespace cli {
@@ -27,10 +27,10 @@ int Memorial(const std::vector<std::string>& given) {
     StartPoint start;
     const bool adjusted = TakeAdjusted(arguments);
     if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
-    const closure::MemorialOptions options{
+    const memorial::MemorialOptions options{
         .ring = {.startEast = start.east, .startNorth = start.north, .adjusted = adjusted}};
     return PrintFromTable(arguments[0],
-                          [&options](const table::StringGrid& grid) { return closure::MemorialText(grid, options); });
+                          [&options](const table::StringGrid& grid) { return memorial::MemorialText(grid, options); });
 }
 
 }  // namespace cli

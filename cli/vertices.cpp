@@ -2,7 +2,7 @@
 // file, tab-separated, with the sheet's default sigmas and codes.
 #include "cli/commands.h"
 
-#include "closure/vertex_list.h"
+#include "memorial/vertex_list.h"
 #include "cli/command_line.h"
 
 namespace cli {
@@ -11,9 +11,9 @@ int Vertices(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;
     StartPoint start;
     if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
-    const closure::VertexListOptions options{.ring = {.startEast = start.east, .startNorth = start.north}};
+    const memorial::VertexListOptions options{.ring = {.startEast = start.east, .startNorth = start.north}};
     return PrintFromTable(arguments[0],
-                          [&options](const table::StringGrid& grid) { return closure::VertexListText(grid, options); });
+                          [&options](const table::StringGrid& grid) { return memorial::VertexListText(grid, options); });
 }
 
 }  // namespace cli

@@ -57,23 +57,9 @@ Closure ComputeClosure(const table::StringGrid& grid, Extended startEast = 0, Ex
 // repeated at the end), positive counterclockwise.
 Extended TwiceSignedArea(std::span<const Vertex> ring);
 
-// "7.994,79": thousands dot and decimal comma, rounded half away from zero
-// to `decimals`; a value that rounds to zero has no sign.
-std::string FormatBrazilian(Extended value, int decimals);
-
-// A number as a person types it: "7.400.070,06" or "7400070,06" (decimal
-// comma, thousands dots), "3.000" (dots in groups of three: a whole number),
-// or "7400070.06" (the table's form); spaces around are ignored. None for
-// anything else.
-std::optional<Extended> ParseBrazilian(std::string_view text);
-
 // "Perímetro 360,00 m · Área 7.994,79 m² (0,7995 ha) · Fechamento 0,112 m (1:3.202)",
 // "Fechamento exato ao milímetro" for a closure under half a millimetre, and
 // "Sem lados na tabela" without legs.
 std::string StatusLine(const Closure& closure);
-
-// 349°22'37" for 349.37685: degrees, minutes and seconds rounded to the
-// whole second with carry; a trace short of a whole turn is 0°00'00".
-std::string AzimuthText(Extended degrees);
 
 }  // namespace closure

@@ -1,12 +1,12 @@
 #include "closure/report.h"
 
-#include <algorithm>
-#include "text/ascii.h"
-
-#include "geometry/number_text.h"
-#include "geometry/sexagesimal.h"
+#include "geometry/brazilian.h"
 
 namespace closure {
+
+using geometry::AzimuthText;
+using geometry::FormatBrazilian;
+using report::MemorialHeader;
 
 namespace {
 
@@ -87,57 +87,7 @@ void AddTolerances(std::vector<report::Block>& blocks, const Closure& closure, c
     }
 }
 
-// "3.000" or "-1.234.567": digits in groups of three after a first group
-// that does not start with 0, which a person here writes for a whole number.
-bool GroupedInThousands(std::string_view text) {
-    if (text.starts_with('-')) text.remove_prefix(1);
-    const size_t firstDot = text.find('.');
-    if (firstDot == 0 || firstDot > 3 || firstDot == std::string_view::npos) return false;
-    if (text.front() == '0') return false;  // "0.050" is a decimal
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool dotPlace = i >= firstDot && (i - firstDot) % 4 == 0;
-        if (dotPlace ? text[i] != '.' : !ascii::IsDigit(text[i])) return false;
-    }
-    return (text.size() - firstDot) % 4 == 0;
-}
-
 }  // namespace
-
-std::string AzimuthText(Extended degrees) {
-    std::string dms = geometry::DegreesToDms(degrees, geometry::kWholeSeconds);
-    if (dms == "360.0000") dms = "0.0000";
-    const size_t point = dms.find('.');
-    return dms.substr(0, point) + "°" + dms.substr(point + 1, 2) + "'" + dms.substr(point + 3, 2) + "\"";
-}
-
-std::string FormatBrazilian(Extended value, int decimals) {
-    const std::string fixed = geometry::FormatFixed(value, 18, decimals);
-    const size_t digitsFrom = fixed.starts_with('-') ? 1 : 0;
-    const size_t digitsTo = std::min(fixed.find_first_not_of("0123456789", digitsFrom), fixed.size());
-    std::string text = fixed.substr(0, digitsFrom);
-    for (size_t i = digitsFrom; i < digitsTo; ++i) {
-        if (i > digitsFrom && (digitsTo - i) % 3 == 0) text += '.';
-        text += fixed[i];
-    }
-    for (size_t i = digitsTo; i < fixed.size(); ++i) text += fixed[i] == '.' ? ',' : fixed[i];
-    return text;
-}
-
-std::optional<Extended> ParseBrazilian(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::string plain(text);
-    if (text.find(',') != std::string_view::npos || GroupedInThousands(text)) {
-        std::erase(plain, '.');
-        std::replace(plain.begin(), plain.end(), ',', '.');
-    }
-    try {
-        return geometry::ParseNumber(plain);
-    } catch (const geometry::ConversionError&) {
-        return std::nullopt;
-    }
-}
 
 std::string StatusLine(const Closure& closure) {
     if (closure.legs == 0) return "Sem lados na tabela";
@@ -156,7 +106,7 @@ report::Document ClosureReport(const Closure& closure, const ReportOptions& opti
     using report::Paragraph;
     report::Document document{.title = "Relatório de Fechamento e Área"};
     std::vector<report::Block>& blocks = document.blocks;
-    AddHeaderParagraphs(blocks, options.parcel);
+    report::AddHeaderParagraphs(blocks, options.parcel);
     if (closure.legs == 0) {
         blocks.push_back(Paragraph{"Sem lados na tabela"});
         return document;
@@ -175,7 +125,7 @@ report::Document ClosureReport(const Closure& closure, const ReportOptions& opti
     blocks.push_back(TraverseTable(closure.vertices));
     blocks.push_back(Heading{"Coordenadas ajustadas (compensação proporcional às distâncias)"});
     blocks.push_back(TraverseTable(closure.adjusted));
-    if (options.parcel != MemorialHeader{}) AddPlaceAndSignature(blocks, options.parcel);
+    if (options.parcel != MemorialHeader{}) report::AddPlaceAndSignature(blocks, options.parcel);
     return document;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "closure/closure.h"
-#include "closure/memorial.h"
 #include "report/document.h"
+#include "report/memorial_header.h"
 
 namespace closure {
 
@@ -17,7 +17,7 @@ struct ReportOptions {
     std::optional<Extended> declaredArea{};         // m²
     std::optional<Extended> linearTolerance{};      // largest misclosure allowed, m
     std::optional<long long> precisionTolerance{};  // smallest N of 1:N allowed
-    MemorialHeader parcel{};
+    report::MemorialHeader parcel{};
 };
 
 // Whether a closure keeps within the tolerances given (true without any).

@@ -240,7 +240,7 @@ def main():
         "fuzz_paste_table": lambda folder: write_text_seeds(folder, PASTE_TABLE),
         "fuzz_rtf_reader": lambda folder: write_text_seeds(folder, RTF_READER),
         "fuzz_dxf_reader": write_dxf_seeds,
-        "fuzz_deed_reader": lambda folder: write_text_seeds(folder, DEED_READER),
+        "fuzz_memorial_reader": lambda folder: write_text_seeds(folder, DEED_READER),
     }
     for target, write in writers.items():
         folder = os.path.join(SEEDS, target)

@@ -18,7 +18,7 @@ out="${FUZZ_DIR:-$build}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
 all_targets=(fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field
-    fuzz_paste_table fuzz_rtf_reader fuzz_dxf_reader fuzz_deed_reader)
+    fuzz_paste_table fuzz_rtf_reader fuzz_dxf_reader fuzz_memorial_reader)
 if (($#)); then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
 # The dictionary and the longest input of each target. Number and angle
@@ -33,7 +33,7 @@ settings() {
         fuzz_paste_table) dictionary=numbers.dict max_len=16384 ;;
         fuzz_rtf_reader) dictionary=rtf.dict max_len=65536 ;;
         fuzz_dxf_reader) dictionary=dxf.dict max_len=65536 ;;
-        fuzz_deed_reader) dictionary=deed.dict max_len=16384 ;;
+        fuzz_memorial_reader) dictionary=memorial.dict max_len=16384 ;;
         *) echo "no fuzz target $1 (targets: ${all_targets[*]})" >&2; return 1 ;;
     esac
 }

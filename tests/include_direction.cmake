@@ -1,7 +1,7 @@
 # Fails when a file includes one of a layer above its own, which the include
 # path, the repository root for every target, would let through:
 #   text <- geometry <- table <- cad (cad/builtin, cad/com) <- app
-#   text <- geometry <- table <- closure <- deed <- cli, with report (no dependency) under closure
+#   text <- geometry <- table <- closure <- memorial <- cli, with report (no dependency) under closure
 # with the RTF and version readers of app/ built on text alone, as their
 # targets link. tests/, bench/ and fuzz/ may include anything.
 #   cmake -DROOT=<repository root> -P include_direction.cmake
@@ -16,10 +16,10 @@ set(rules
     "table/: text/ geometry/ table/"
     "report/: report/"
     "closure/: text/ geometry/ table/ report/ closure/"
-    "deed/: text/ geometry/ table/ report/ closure/ deed/"
-    "cli/: text/ geometry/ table/ report/ closure/ deed/ cli/"
+    "memorial/: text/ geometry/ table/ report/ closure/ memorial/"
+    "cli/: text/ geometry/ table/ report/ closure/ memorial/ cli/"
     "cad/: text/ geometry/ table/ cad/"
-    "app/: text/ geometry/ table/ report/ closure/ deed/ cad/ app/"
+    "app/: text/ geometry/ table/ report/ closure/ memorial/ cad/ app/"
     "app/rtf_reader.: text/ app/rtf_reader.h"
     "app/file_version.: text/ app/file_version.h app/version_record.h"
 )

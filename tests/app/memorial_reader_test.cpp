@@ -23,8 +23,8 @@
 #include "app/memorial_reader_dialog.h"
 #include "app/memorial_source.h"
 #include "app/report_output.h"
-#include "closure/memorial.h"
-#include "deed/table_entry.h"
+#include "memorial/writer.h"
+#include "memorial/table_entry.h"
 #include "table/text_exchange.h"
 #include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
@@ -51,9 +51,9 @@ const char* const kWithStream =
     "confrontando com Fulano; daí segue pela margem do córrego Fundo, percorrendo cerca de 3.000,000 m, "
     "até o marco M-3.";
 
-std::string CopyOfLegs(const std::vector<deed::Leg>& legs) {
+std::string CopyOfLegs(const std::vector<memorial::Leg>& legs) {
     table::StringGrid grid = table::NewTraverseTable();
-    deed::AppendLegs(grid, legs);
+    memorial::AppendLegs(grid, legs);
     return table::CopyTableText(grid);
 }
 
@@ -136,9 +136,9 @@ private slots:
         dialog.tbLados->item(0, 3)->setText(QStringLiteral("1.100,5"));
         dialog.tbLados->item(0, 2)->setText(QStringLiteral("45°30'15\" SE"));
         QVERIFY(dialog.btnInserir->isEnabled());
-        const deed::Leg leg = dialog.Legs()->front();
+        const memorial::Leg leg = dialog.Legs()->front();
         QCOMPARE(leg.distance, geometry::Extended(1100.5L));
-        QCOMPARE(leg.direction.kind, deed::DirectionKind::Bearing);
+        QCOMPARE(leg.direction.kind, memorial::DirectionKind::Bearing);
         QCOMPARE(leg.direction.quadrant, geometry::Quadrant::SouthEast);
         dialog.tbLados->item(0, 2)->setText(QStringLiteral("45°75'00\""));
         QVERIFY(!dialog.btnInserir->isEnabled());

@@ -29,9 +29,9 @@
 #include "app/memorial_dialog.h"
 #include "app/vertex_list_dialog.h"
 #include "app/report_output.h"
-#include "closure/memorial.h"
+#include "memorial/writer.h"
 #include "closure/report.h"
-#include "closure/vertex_list.h"
+#include "memorial/vertex_list.h"
 #include "table/text_exchange.h"
 #include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
@@ -224,7 +224,7 @@ private slots:
             QVERIFY(dialog.tbPrevia->toPlainText().contains(QStringLiteral("Inicia-se a descrição deste perímetro")));
             dialog.btnCopiar->click();
             const QString text = QGuiApplication::clipboard()->text();
-            QCOMPARE(text, QString::fromStdString(closure::MemorialText(form->Table(), dialog.Options())));
+            QCOMPARE(text, QString::fromStdString(memorial::MemorialText(form->Table(), dialog.Options())));
             QVERIFY(text.contains(QStringLiteral("Ana Lima")));
 
             const report::Document memorial = dialog.Memorial();
@@ -251,10 +251,10 @@ private slots:
         WithModal<VertexListDialog>([&] { form->ListaVertices1->trigger(); }, [&](VertexListDialog& dialog) {
             dialog.edSigmaE->setText(QStringLiteral("0,05"));
             dialog.edMetodo->setText(QStringLiteral("PG6"));
-            const std::optional<closure::VertexListOptions> options = dialog.Options();
+            const std::optional<memorial::VertexListOptions> options = dialog.Options();
             QVERIFY(options.has_value());
             QCOMPARE(options->sigmaEast, geometry::Extended(0.05L));
-            const QString sheet = QString::fromStdString(closure::VertexListText(form->Table(), *options));
+            const QString sheet = QString::fromStdString(memorial::VertexListText(form->Table(), *options));
             QCOMPARE(dialog.mmLista->toPlainText(), sheet);
             QVERIFY(sheet.contains(QStringLiteral("\t0,05\t")) && sheet.contains(QStringLiteral("\tPG6\t")));
             dialog.btnCopiar->click();

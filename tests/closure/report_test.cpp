@@ -15,53 +15,6 @@ namespace {
 using testing_support::TableOf;
 using testing_support::WorkedTable;
 
-TEST(FormatBrazilian, Cases) {
-    struct Case {
-        Extended value;
-        int decimals;
-        const char* text;
-    };
-    const Case cases[] = {
-        {7994.794284L, 2, "7.994,79"},
-        {0.79947943L, 4, "0,7995"},
-        {2.675L, 2, "2,68"},  // half away from zero, on the decimal form
-        {-2.675L, 2, "-2,68"},
-        {0.125L, 2, "0,13"},
-        {999.995L, 2, "1.000,00"},  // the carry reaches a new group
-        {1234567.891L, 3, "1.234.567,891"},
-        {-1234567, 0, "-1.234.567"},
-        {999, 0, "999"},
-        {1000, 0, "1.000"},
-        {100000, 0, "100.000"},
-        {-0.02L, 2, "-0,02"},
-        {-0.004L, 2, "0,00"},  // rounds to zero: no sign
-        {-0.0001L, 2, "0,00"},
-        {-0.0L, 3, "0,000"},
-        {0, 2, "0,00"},
-        {3202, 0, "3.202"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatBrazilian(c.value, c.decimals), c.text) << c.text;
-    }
-}
-
-TEST(ParseBrazilian, Cases) {
-    struct Case {
-        const char* text;
-        std::optional<Extended> value;
-    };
-    const Case cases[] = {
-        {"7.400.070,06", 7400070.06L}, {"7400070,06", 7400070.06L}, {"7400070.06", 7400070.06L},
-        {" -12,5 ", -12.5L},           {"0", 0},                     {"1,2,3", std::nullopt},
-        {"", std::nullopt},            {"   ", std::nullopt},         {"12 m", std::nullopt},
-        {"abc", std::nullopt},         {"3.000", 3000},              {"-1.234.567", -1234567},
-        {"12.5", 12.5L},               {"1.2345", 1.2345L},           {"1234.567", 1234.567L},
-        {".500", 0.5L},                {"1.234.56", std::nullopt},    {"0.050", 0.05L},
-        {"-0.001", -0.001L},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ParseBrazilian(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST(StatusLine, Texts) {
     EXPECT_EQ(StatusLine(ComputeClosure(WorkedTable())),
               "Perímetro 360,00 m · Área 7.994,79 m² (0,7995 ha) · Fechamento 0,112 m (1:3.202)");

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "closure/closure.h"
-#include "deed/reader.h"
-#include "deed/table_entry.h"
+#include "memorial/reader.h"
+#include "memorial/table_entry.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
 #include "text/code_page_1252.h"
@@ -22,11 +22,11 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckSpan(const deed::Span& span, size_t size) { Check(span.begin <= span.end && span.end <= size); }
+void CheckSpan(const memorial::Span& span, size_t size) { Check(span.begin <= span.end && span.end <= size); }
 
-void CheckLeg(const deed::Leg& leg, size_t size) {
+void CheckLeg(const memorial::Leg& leg, size_t size) {
     CheckSpan(leg.span, size);
-    for (const deed::Piece& piece : leg.pieces) {
+    for (const memorial::Piece& piece : leg.pieces) {
         CheckSpan(piece.span, size);
         Check(piece.span.begin >= leg.span.begin && piece.span.end <= leg.span.end);
     }
@@ -39,10 +39,10 @@ void CheckLeg(const deed::Leg& leg, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const deed::Memorial memorial = deed::ReadMemorial(text);
+    const memorial::Memorial memorial = memorial::ReadMemorial(text);
 
-    std::vector<deed::Span> stretches;
-    for (const deed::Leg& leg : memorial.legs) {
+    std::vector<memorial::Span> stretches;
+    for (const memorial::Leg& leg : memorial.legs) {
         CheckLeg(leg, size);
         stretches.push_back(leg.span);
     }
@@ -50,19 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckLeg(memorial.approach->leg, size);
         stretches.push_back(memorial.approach->leg.span);
     }
-    for (const deed::Unread& unread : memorial.unread) {
+    for (const memorial::Unread& unread : memorial.unread) {
         CheckSpan(unread.span, size);
-        Check(text_encoding::IsValidUtf8(deed::SpanText(text, unread.span)));
+        Check(text_encoding::IsValidUtf8(memorial::SpanText(text, unread.span)));
         // A coordinate that cannot be read may lie inside a leg; a stretch may not.
         if (!unread.reason.starts_with("coordenada")) stretches.push_back(unread.span);
     }
     std::sort(stretches.begin(), stretches.end(),
-              [](const deed::Span& a, const deed::Span& b) { return a.begin < b.begin; });
+              [](const memorial::Span& a, const memorial::Span& b) { return a.begin < b.begin; });
     for (size_t i = 1; i < stretches.size(); ++i) Check(stretches[i - 1].end <= stretches[i].begin);
     Check(text_encoding::IsValidUtf8(memorial.start.name));
 
     table::StringGrid grid = table::NewTraverseTable();
-    deed::AppendLegs(grid, memorial.legs);
+    memorial::AppendLegs(grid, memorial.legs);
     Check(grid.RowCount() == static_cast<int>(memorial.legs.size()) + 2);
     table::CopyTableText(grid);
     closure::ComputeClosure(grid);

@@ -1,11 +1,11 @@
-#include "deed/table_entry.h"
+#include "memorial/table_entry.h"
 
 #include <new>
 
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
 
-namespace deed {
+namespace memorial {
 
 table::EntryPanel PanelOfLeg(const Leg& leg, const std::string& previousAzimuth) {
     table::EntryPanel panel;
@@ -45,4 +45,4 @@ void AppendLegs(table::StringGrid& grid, std::span<const Leg> legs) {
     }
 }
 
-}  // namespace deed
+}  // namespace memorial

@@ -3,13 +3,13 @@
 #include <span>
 #include <string>
 
-#include "deed/reader.h"
+#include "memorial/reader.h"
 #include "table/string_grid.h"
 #include "table/traverse.h"
 
 // Legs read from a memorial, put into a traverse table as the entry panel
 // adds them.
-namespace deed {
+namespace memorial {
 
 // The entry panel that adds the leg: azimuth mode for an azimuth, bearing
 // mode with its quadrant, deflection mode with its side from
@@ -25,4 +25,4 @@ table::EntryPanel PanelOfLeg(const Leg& leg, const std::string& previousAzimuth)
 // table::GridUnchanged, with the table as it was.
 void AppendLegs(table::StringGrid& grid, std::span<const Leg> legs);
 
-}  // namespace deed
+}  // namespace memorial

@@ -1,15 +1,15 @@
-#include "deed/direction_text.h"
+#include "memorial/direction_text.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "closure/closure.h"
+#include "geometry/brazilian.h"
 #include "geometry/number_text.h"
 #include "text/ascii.h"
 #include "geometry/sexagesimal.h"
 
-namespace deed {
+namespace memorial {
 
 namespace {
 
@@ -77,7 +77,7 @@ std::vector<std::string> Numbers(std::string_view text) {
 }  // namespace
 
 std::string DirectionText(const Direction& direction) {
-    const std::string angle = closure::AzimuthText(direction.degrees);
+    const std::string angle = geometry::AzimuthText(direction.degrees);
     switch (direction.kind) {
     case DirectionKind::Azimuth:
         return angle;
@@ -110,4 +110,4 @@ std::optional<Direction> ParseDirectionText(std::string_view text) {
     return direction;
 }
 
-}  // namespace deed
+}  // namespace memorial

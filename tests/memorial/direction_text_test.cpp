@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "deed/direction_text.h"
+#include "memorial/direction_text.h"
 
-namespace deed {
+namespace memorial {
 namespace {
 
 using geometry::Quadrant;
@@ -74,4 +74,4 @@ TEST(ParseDirectionText, TypedForms) {
 }
 
 }  // namespace
-}  // namespace deed
+}  // namespace memorial

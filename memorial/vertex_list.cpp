@@ -1,11 +1,15 @@
-#include "closure/vertex_list.h"
+#include "memorial/vertex_list.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "geometry/number_text.h"
 
-namespace closure {
+namespace memorial {
+
+using closure::Closure;
+using closure::ComputeClosure;
+using closure::Vertex;
 
 namespace {
 
@@ -48,4 +52,4 @@ std::string VertexListText(const table::StringGrid& grid, const VertexListOption
     return text;
 }
 
-}  // namespace closure
+}  // namespace memorial

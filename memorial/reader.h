@@ -13,7 +13,7 @@
 // a decree, a court decision) into the legs of its traverse. Every stretch
 // that looks like a leg but cannot be read as one whole is reported with the
 // reason, never dropped or completed by a guess.
-namespace deed {
+namespace memorial {
 
 using geometry::Extended;
 
@@ -117,4 +117,4 @@ Memorial ReadMemorial(std::string_view utf8Text);
 // and line breaks one space, a word broken by a hyphen at a line end joined.
 std::string SpanText(std::string_view utf8Text, Span span);
 
-}  // namespace deed
+}  // namespace memorial

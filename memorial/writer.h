@@ -5,9 +5,12 @@
 
 #include "closure/closure.h"
 #include "report/document.h"
+#include "report/memorial_header.h"
 #include "table/string_grid.h"
 
-namespace closure {
+namespace memorial {
+
+using geometry::Extended;
 
 // Where the description of the perimeter begins: at the start point of the
 // traverse, or at its northernmost vertex (the greatest N as printed; of
@@ -29,7 +32,7 @@ enum class RingStart { FirstVertex, Northernmost };
 // added ("V3'") while another vertex has that name; repeated names are kept.
 // The closure must be computed with Detail::Full. No vertices for fewer than
 // three legs, which enclose nothing.
-std::vector<Vertex> DescribedRing(const Closure& closure, bool adjusted, RingStart start);
+std::vector<closure::Vertex> DescribedRing(const closure::Closure& closure, bool adjusted, RingStart start);
 
 // How the table becomes the ring described: the start point of the traverse,
 // its coordinates computed or adjusted, and where the description begins.
@@ -39,32 +42,8 @@ struct RingOptions {
     RingStart start = RingStart::FirstVertex;
 };
 
-// What a memorial says about the parcel and who signs it; the empty fields
-// are left out.
-struct MemorialHeader {
-    std::string property{};          // Imóvel
-    std::string owner{};             // Proprietário
-    std::string municipality{};      // Município/UF
-    std::string registryDistrict{};  // Comarca
-    std::string registration{};      // Matrícula
-    std::string incraCode{};         // Código INCRA (SNCR/CCIR)
-    std::string technician{};        // Responsável técnico
-    std::string council{};           // Conselho (CREA/CFT) e registro, e.g. "CREA-SP 5061234567"
-    std::string place{}, date{};     // where and when it is signed
-
-    bool operator==(const MemorialHeader&) const = default;
-};
-
-// The header's filled fields, one paragraph each ("Imóvel: …"), in the order
-// above without the place and date.
-void AddHeaderParagraphs(std::vector<report::Block>& blocks, const MemorialHeader& header);
-
-// The place and date ("Campinas, 18 de dezembro de 2026.") when given, and a
-// place to sign with the technician and council under it.
-void AddPlaceAndSignature(std::vector<report::Block>& blocks, const MemorialHeader& header);
-
 struct MemorialOptions {
-    MemorialHeader header{};
+    report::MemorialHeader header{};
     RingOptions ring{};
     // The system the coordinates are in ("SIRGAS 2000, UTM fuso 23 S"); when
     // empty they are plane coordinates, local with their origin at the start
@@ -86,4 +65,4 @@ report::Document MemorialDocument(const table::StringGrid& grid, const MemorialO
 // The memorial as plain UTF-8 text.
 std::string MemorialText(const table::StringGrid& grid, const MemorialOptions& options);
 
-}  // namespace closure
+}  // namespace memorial

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "closure/closure.h"
-#include "deed/numbers.h"
-#include "deed/reader.h"
+#include "geometry/brazilian.h"
+#include "memorial/numbers.h"
+#include "memorial/reader.h"
 #include "geometry/directions.h"
 #include "geometry/sexagesimal.h"
 #include "tests/expect_extended.h"
 
-namespace deed {
+namespace memorial {
 namespace {
 
 using testing_extended::Near;
@@ -115,7 +116,7 @@ std::string RuralAngle(int degrees, int i, std::string& dms) {
 MemorialCase RuralParcel() {
     constexpr int kLegs = 200;
     MemorialCase c{"ParcelaRuralDe200Lados", "", VertexName(0, kLegs), RuralVertex(0), {}};
-    const auto brazilian = [](Extended v, int decimals) { return closure::FormatBrazilian(v, decimals); };
+    const auto brazilian = [](Extended v, int decimals) { return geometry::FormatBrazilian(v, decimals); };
     c.text = "MEMORIAL DESCRITIVO\nImóvel: Fazenda Três Barras\n\nInicia-se a descrição deste perímetro no vértice " +
              c.start + ", de coordenadas N " + brazilian(RuralVertex(0).north, 3) + " m e E " +
              brazilian(RuralVertex(0).east, 3) + " m; ";
@@ -443,8 +444,8 @@ struct WrittenLeg {
 std::string WriterText(const std::string& first, const ExpectedCoordinates& start,
                        const std::vector<WrittenLeg>& legs) {
     const auto coordinates = [](const ExpectedCoordinates& c) {
-        return ", de coordenadas N " + closure::FormatBrazilian(c.north, 2) + " m e E " +
-               closure::FormatBrazilian(c.east, 2) + " m";
+        return ", de coordenadas N " + geometry::FormatBrazilian(c.north, 2) + " m e E " +
+               geometry::FormatBrazilian(c.east, 2) + " m";
     };
     std::string text = "MEMORIAL DESCRITIVO\nImóvel: Sítio Boa Esperança\nProprietário: João da Silva\n"
                        "Município: Uberlândia - MG\nÁrea: 1.234,56 m²\nPerímetro: 456,78 m\n\n"
@@ -455,8 +456,8 @@ std::string WriterText(const std::string& first, const ExpectedCoordinates& star
         text += " deste, segue ";
         if (leg.neighbour != neighbour) text += "confrontando com " + leg.neighbour + ", ";
         neighbour = leg.neighbour;
-        text += "com azimute de " + closure::AzimuthText(leg.azimuth) + " e distância de " +
-                closure::FormatBrazilian(leg.distance, 2) + " m, até o vértice " + leg.to;
+        text += "com azimute de " + geometry::AzimuthText(leg.azimuth) + " e distância de " +
+                geometry::FormatBrazilian(leg.distance, 2) + " m, até o vértice " + leg.to;
         text += i + 1 < legs.size() ? coordinates(leg.end) + ";" : ", ponto inicial da descrição deste perímetro.";
     }
     return text;
@@ -483,8 +484,8 @@ TEST(ReadMemorial, ReadsBackWhatTheMemorialWriterWrites) {
         const Leg& leg = memorial.legs[i];
         EXPECT_EQ(leg.from, from);
         EXPECT_EQ(leg.to, written[i].to);
-        EXPECT_EQ(closure::AzimuthText(leg.direction.degrees), closure::AzimuthText(written[i].azimuth));
-        EXPECT_EQ(closure::FormatBrazilian(leg.distance, 2), closure::FormatBrazilian(written[i].distance, 2));
+        EXPECT_EQ(geometry::AzimuthText(leg.direction.degrees), geometry::AzimuthText(written[i].azimuth));
+        EXPECT_EQ(geometry::FormatBrazilian(leg.distance, 2), geometry::FormatBrazilian(written[i].distance, 2));
         EXPECT_EQ(leg.neighbour, written[i].neighbour);
         if (i + 1 < written.size()) ExpectCoordinates(leg.toCoordinates, written[i].end);
         from = written[i].to;
@@ -502,30 +503,10 @@ TEST(ReadMemorial, EmptyTextHasNothing) {
 
 // --- Numbers ---
 
-struct NumberCase {
-    const char* text;
-    std::optional<Extended> value;
-};
-
-class ReadDecimalCases : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(ReadDecimalCases, ReadTheWaysBrazilianTextsWriteNumbers) {
-    const std::optional<Extended> value = ReadDecimal(GetParam().text);
-    ASSERT_EQ(value.has_value(), GetParam().value.has_value());
-    if (value) {
-        EXPECT_EQ(*value, *GetParam().value);
-    }
+TEST(ReadDecimal, NoneBeyondTwelveWholeDigits) {
+    EXPECT_EQ(ReadDecimal("999.999.999.999,9"), 999999999999.9L);
+    EXPECT_EQ(ReadDecimal("1234567890123"), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, ReadDecimalCases,
-                         ::testing::Values(NumberCase{"110,54", 110.54L}, NumberCase{"1.517,75", 1517.75L},
-                                           NumberCase{"7.749.936,42", 7749936.42L}, NumberCase{"110.54", 110.54L},
-                                           NumberCase{"1.517", 1517}, NumberCase{"0.500", 0.5L},
-                                           NumberCase{"512,541.226", 512541.226L}, NumberCase{"06", 6},
-                                           NumberCase{"999.999.999.999,9", 999999999999.9L},
-                                           NumberCase{"1.51,75", std::nullopt}, NumberCase{"1.5170,75", std::nullopt},
-                                           NumberCase{"1,2,3", std::nullopt}, NumberCase{"1,234,5", std::nullopt},
-                                           NumberCase{"1234567890123", std::nullopt}));
-
 }  // namespace
-}  // namespace deed
+}  // namespace memorial

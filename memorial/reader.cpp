@@ -1,12 +1,12 @@
-#include "deed/reader.h"
+#include "memorial/reader.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "deed/events.h"
-#include "deed/tokens.h"
+#include "memorial/events.h"
+#include "memorial/tokens.h"
 
-namespace deed {
+namespace memorial {
 
 namespace {
 
@@ -371,4 +371,4 @@ Memorial ReadMemorial(std::string_view utf8Text) {
 
 std::string SpanText(std::string_view utf8Text, Span span) { return OneLine(utf8Text, span.begin, span.end); }
 
-}  // namespace deed
+}  // namespace memorial

@@ -1,13 +1,13 @@
-#include "deed/events.h"
+#include "memorial/events.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 
-#include "deed/numbers.h"
+#include "memorial/numbers.h"
 #include "text/ascii.h"
 
-namespace deed {
+namespace memorial {
 
 namespace {
 
@@ -875,4 +875,4 @@ std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& t
     return Recogniser(text, tokens).Run();
 }
 
-}  // namespace deed
+}  // namespace memorial

@@ -1,9 +1,9 @@
-#include "deed/tokens.h"
+#include "memorial/tokens.h"
 
 #include "text/ascii.h"
 #include "text/code_page_1252.h"
 
-namespace deed {
+namespace memorial {
 
 namespace {
 
@@ -340,4 +340,4 @@ std::optional<WrittenName> NameAt(std::string_view text, size_t begin) {
     return written;
 }
 
-}  // namespace deed
+}  // namespace memorial

@@ -1,4 +1,4 @@
-#include "closure/memorial.h"
+#include "memorial/writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,21 @@
 #include <span>
 #include <utility>
 
+#include "geometry/brazilian.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
 
-namespace closure {
+namespace memorial {
+
+using closure::Closure;
+using closure::ComputeClosure;
+using closure::kSquareMetresPerHectare;
+using closure::TwiceSignedArea;
+using closure::Vertex;
+using geometry::AzimuthText;
+using geometry::FormatBrazilian;
+using report::AddHeaderParagraphs;
+using report::AddPlaceAndSignature;
 
 namespace {
 
@@ -180,34 +191,6 @@ std::string Adjustment(const Closure& closure, bool adjusted, const Description&
 
 }  // namespace
 
-void AddHeaderParagraphs(std::vector<report::Block>& blocks, const MemorialHeader& header) {
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"Imóvel", &header.property},
-        {"Proprietário", &header.owner},
-        {"Município/UF", &header.municipality},
-        {"Comarca", &header.registryDistrict},
-        {"Matrícula", &header.registration},
-        {"Código INCRA (SNCR/CCIR)", &header.incraCode},
-        {"Responsável técnico", &header.technician},
-        {"Conselho (CREA/CFT) e registro", &header.council},
-    };
-    for (const auto& [label, text] : fields) {
-        if (!text->empty()) blocks.push_back(report::Paragraph{std::string(label) + ": " + *text});
-    }
-}
-
-void AddPlaceAndSignature(std::vector<report::Block>& blocks, const MemorialHeader& header) {
-    if (!header.place.empty() || !header.date.empty()) {
-        const std::string separator = header.place.empty() || header.date.empty() ? "" : ", ";
-        blocks.push_back(report::Paragraph{header.place + separator + header.date + "."});
-    }
-    std::vector<std::string> signer;
-    for (const std::string* line : {&header.technician, &header.council}) {
-        if (!line->empty()) signer.push_back(*line);
-    }
-    blocks.emplace_back(report::Signature{std::move(signer)});
-}
-
 std::vector<Vertex> DescribedRing(const Closure& closure, bool adjusted, RingStart start) {
     if (closure.legs < kLeastLegs) return {};
     return Describe(closure, adjusted, start).ring;
@@ -242,4 +225,4 @@ std::string MemorialText(const table::StringGrid& grid, const MemorialOptions& o
     return report::PlainText(MemorialDocument(grid, options));
 }
 
-}  // namespace closure
+}  // namespace memorial

@@ -10,7 +10,7 @@
 // the text, for the reader to recognise the legs in. Text copied from a PDF
 // breaks lines anywhere: a word broken by a hyphen at a line end and a number
 // broken across a line are one token again.
-namespace deed {
+namespace memorial {
 
 enum class TokenKind {
     Word,     // letters; a hyphen between letters joins them ("chega-se")
@@ -55,4 +55,4 @@ struct WrittenName {
 };
 std::optional<WrittenName> NameAt(std::string_view text, size_t begin);
 
-}  // namespace deed
+}  // namespace memorial

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "deed/reader.h"
-#include "deed/table_entry.h"
+#include "memorial/reader.h"
+#include "memorial/table_entry.h"
 #include "geometry/number_text.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
 
-namespace deed {
+namespace memorial {
 namespace {
 
 using geometry::Quadrant;
@@ -89,4 +89,4 @@ TEST(AppendLegs, LeavesTheTableAsItWasWhenItCannotGoOnFromIt) {
 }
 
 }  // namespace
-}  // namespace deed
+}  // namespace memorial

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "deed/reader.h"
-#include "deed/table_entry.h"
+#include "memorial/reader.h"
+#include "memorial/table_entry.h"
 #include "table/traverse.h"
 
 namespace {
@@ -62,7 +62,7 @@ std::string AsPdfCopy(const std::string& text) {
 void ReadLegs(benchmark::State& state, const std::string& text) {
     size_t legs = 0;
     for (auto _ : state) {
-        const deed::Memorial memorial = deed::ReadMemorial(text);
+        const memorial::Memorial memorial = memorial::ReadMemorial(text);
         legs = memorial.legs.size();
         benchmark::DoNotOptimize(memorial.legs.data());
     }
@@ -81,10 +81,10 @@ BENCHMARK(BM_ReadPdfCopy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)-
 
 // What the dialog does after reading: the legs into a table.
 void BM_AppendLegs(benchmark::State& state) {
-    const deed::Memorial memorial = deed::ReadMemorial(Memorial(1000));
+    const memorial::Memorial memorial = memorial::ReadMemorial(Memorial(1000));
     for (auto _ : state) {
         table::StringGrid grid = table::NewTraverseTable();
-        deed::AppendLegs(grid, memorial.legs);
+        memorial::AppendLegs(grid, memorial.legs);
         benchmark::DoNotOptimize(grid.RowCount());
     }
 }

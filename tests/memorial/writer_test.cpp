@@ -5,16 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "closure/memorial.h"
-#include "closure/vertex_list.h"
+#include "geometry/brazilian.h"
 #include "geometry/number_text.h"
+#include "memorial/vertex_list.h"
+#include "memorial/writer.h"
 #include "tests/closure/closure_fixtures.h"
 
-namespace closure {
+namespace memorial {
 namespace {
 
-using testing_support::TableOf;
-using testing_support::WorkedTable;
+using closure::ComputeClosure;
+using closure::Vertex;
+using geometry::FormatBrazilian;
+using report::MemorialHeader;
+
+using closure::testing_support::TableOf;
+using closure::testing_support::WorkedTable;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -285,4 +291,4 @@ TEST(MemorialText, NoLegsAndBadDistance) {
 }
 
 }  // namespace
-}  // namespace closure
+}  // namespace memorial

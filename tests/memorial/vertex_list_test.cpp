@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "closure/vertex_list.h"
 #include "geometry/number_text.h"
+#include "memorial/vertex_list.h"
 #include "tests/closure/closure_fixtures.h"
 
-namespace closure {
+namespace memorial {
 namespace {
 
-using testing_support::TableOf;
-using testing_support::WorkedTable;
+
+using closure::testing_support::TableOf;
+using closure::testing_support::WorkedTable;
 
 const std::string kCaptions =
     "Vértice\tE\tsigma E\tN\tsigma N\taltitude\tsigma h\tmétodo de posicionamento\ttipo de limite\tCNS\tMatrícula\t"
@@ -56,4 +57,4 @@ TEST(VertexListText, NoLegsAndBadDistance) {
 }
 
 }  // namespace
-}  // namespace closure
+}  // namespace memorial

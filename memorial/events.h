@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "deed/reader.h"
-#include "deed/tokens.h"
+#include "memorial/reader.h"
+#include "memorial/tokens.h"
 
 // What the reader recognises in a memorial's tokens, in the order of the
 // text, before it puts legs together from them.
-namespace deed {
+namespace memorial {
 
 enum class EventKind {
     Vertex,            // "da estaca 1", "até o vértice M-105", "até atingir o V-01", "ao ponto inicial"
@@ -52,4 +52,4 @@ struct Event {
 
 std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& tokens);
 
-}  // namespace deed
+}  // namespace memorial

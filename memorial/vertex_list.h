@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "closure/memorial.h"
+#include "memorial/writer.h"
 #include "table/string_grid.h"
 
-namespace closure {
+namespace memorial {
 
 // What the vertex sheet adds to each vertex, the same for all of them: the
 // sigmas (m) and the ellipsoidal altitude (m), the positioning method and
@@ -30,4 +30,4 @@ struct VertexListOptions {
 // throws geometry::ConversionError.
 std::string VertexListText(const table::StringGrid& grid, const VertexListOptions& options);
 
-}  // namespace closure
+}  // namespace memorial

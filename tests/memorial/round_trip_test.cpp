@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "closure/closure.h"
-#include "closure/memorial.h"
-#include "deed/reader.h"
+#include "geometry/brazilian.h"
+#include "memorial/writer.h"
+#include "memorial/reader.h"
 #include "geometry/number_text.h"
 #include "geometry/sexagesimal.h"
 #include "table/traverse.h"
 
-namespace deed {
+namespace memorial {
 namespace {
 
 // Neighbours as deeds name them: numbers, accents, commas and parentheses.
@@ -57,10 +58,10 @@ table::StringGrid RandomTable(std::mt19937& random, int legs, bool clockwise) {
 
 // The ring as written: 2-decimal coordinates, whole-second azimuths and
 // 2-decimal distances, which is what the text can give back.
-void ExpectReadAsWritten(const table::StringGrid& grid, const closure::MemorialOptions& options) {
-    const std::string text = closure::MemorialText(grid, options);
+void ExpectReadAsWritten(const table::StringGrid& grid, const memorial::MemorialOptions& options) {
+    const std::string text = memorial::MemorialText(grid, options);
     const closure::Closure computed = closure::ComputeClosure(grid, options.ring.startEast, options.ring.startNorth);
-    const std::vector<closure::Vertex> ring = closure::DescribedRing(computed, options.ring.adjusted, options.ring.start);
+    const std::vector<closure::Vertex> ring = memorial::DescribedRing(computed, options.ring.adjusted, options.ring.start);
     const Memorial read = ReadMemorial(text);
     ASSERT_TRUE(read.unread.empty()) << SpanText(text, read.unread.front().span) << "\n" << text;
     ASSERT_EQ(read.legs.size() + 1, ring.size()) << text;
@@ -75,12 +76,12 @@ void ExpectReadAsWritten(const table::StringGrid& grid, const closure::MemorialO
         EXPECT_EQ(leg.to, end.name);
         EXPECT_EQ(leg.neighbour, end.neighbour);
         EXPECT_EQ(leg.direction.kind, DirectionKind::Azimuth);
-        EXPECT_EQ(closure::AzimuthText(leg.direction.degrees), closure::AzimuthText(end.azimuth));
-        EXPECT_EQ(closure::FormatBrazilian(leg.distance, 2), closure::FormatBrazilian(end.distance, 2));
+        EXPECT_EQ(geometry::AzimuthText(leg.direction.degrees), geometry::AzimuthText(end.azimuth));
+        EXPECT_EQ(geometry::FormatBrazilian(leg.distance, 2), geometry::FormatBrazilian(end.distance, 2));
         if (i + 1 < read.legs.size()) {  // the last leg ends at the start, whose coordinates were given
             ASSERT_TRUE(leg.toCoordinates.has_value());
-            EXPECT_EQ(closure::FormatBrazilian(leg.toCoordinates->east, 2), closure::FormatBrazilian(end.east, 2));
-            EXPECT_EQ(closure::FormatBrazilian(leg.toCoordinates->north, 2), closure::FormatBrazilian(end.north, 2));
+            EXPECT_EQ(geometry::FormatBrazilian(leg.toCoordinates->east, 2), geometry::FormatBrazilian(end.east, 2));
+            EXPECT_EQ(geometry::FormatBrazilian(leg.toCoordinates->north, 2), geometry::FormatBrazilian(end.north, 2));
         }
     }
     ASSERT_TRUE(read.area.has_value());
@@ -88,7 +89,7 @@ void ExpectReadAsWritten(const table::StringGrid& grid, const closure::MemorialO
 
 TEST(WrittenMemorial, ReadsBackIntoTheLegsItDescribes) {
     std::mt19937 random(20261218);
-    const closure::MemorialHeader header{.property = "Sítio Boa Vista", .owner = "José da Silva",
+    const report::MemorialHeader header{.property = "Sítio Boa Vista", .owner = "José da Silva",
                                          .municipality = "Campinas/SP", .technician = "Ana Lima",
                                          .council = "CREA-SP 5061234567", .place = "Campinas",
                                          .date = "18 de dezembro de 2026"};
@@ -96,12 +97,12 @@ TEST(WrittenMemorial, ReadsBackIntoTheLegsItDescribes) {
         SCOPED_TRACE("table " + std::to_string(table));
         const table::StringGrid grid = RandomTable(random, 3 + table % 37, table % 7 != 0);
         const bool utm = table % 2 == 0;
-        closure::MemorialOptions options{.header = table % 3 == 0 ? header : closure::MemorialHeader{},
+        memorial::MemorialOptions options{.header = table % 3 == 0 ? header : report::MemorialHeader{},
                                          .ring = {.startEast = utm ? 512541.226L : 0,
                                                   .startNorth = utm ? 7928943.952L : 0,
                                                   .adjusted = table % 4 < 2,
-                                                  .start = table % 5 == 0 ? closure::RingStart::Northernmost
-                                                                          : closure::RingStart::FirstVertex},
+                                                  .start = table % 5 == 0 ? memorial::RingStart::Northernmost
+                                                                          : memorial::RingStart::FirstVertex},
                                          .coordinateReference = utm ? "SIRGAS 2000, UTM fuso 23 S" : ""};
         ExpectReadAsWritten(grid, options);
         if (HasFailure()) return;
@@ -109,4 +110,4 @@ TEST(WrittenMemorial, ReadsBackIntoTheLegsItDescribes) {
 }
 
 }  // namespace
-}  // namespace deed
+}  // namespace memorial

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "deed/reader.h"
+#include "memorial/reader.h"
 
-namespace deed {
+namespace memorial {
 
 // A leg's direction as a person reads and corrects it: 45°31'07" for an
 // azimuth, 45°30'15" NE for a bearing, 12°30'00" D for a deflection, in whole
@@ -20,4 +20,4 @@ std::string DirectionText(const Direction& direction);
 // azimuth or deflection of 360° or more.
 std::optional<Direction> ParseDirectionText(std::string_view text);
 
-}  // namespace deed
+}  // namespace memorial
