@@ -199,7 +199,7 @@ void MemorialReaderDialog::Read() {
     lbNaoLidos->clear();
     for (const memorial::Unread& unread : memorial_.unread) {
         lbNaoLidos->addItem(
-            QStringLiteral("%1: %2").arg(Text(unread.reason), Text(memorial::SpanText(text_, unread.span))));
+            QStringLiteral("%1: %2").arg(Text(std::string(memorial::ReasonText(unread.reason))), Text(memorial::SpanText(text_, unread.span))));
     }
     ShowCheck();
 }

@@ -29,7 +29,7 @@ std::string AreaLines(const memorial::Memorial& memorial, const table::StringGri
 std::string UnreadLines(const memorial::Memorial& memorial, std::string_view text) {
     std::string lines;
     for (const memorial::Unread& unread : memorial.unread) {
-        lines += "Não lido: " + unread.reason + ": " + memorial::SpanText(text, unread.span) + "\n";
+        lines += "Não lido: " + std::string(memorial::ReasonText(unread.reason)) + ": " + memorial::SpanText(text, unread.span) + "\n";
     }
     return lines;
 }

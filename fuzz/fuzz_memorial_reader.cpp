@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSpan(unread.span, size);
         Check(text_encoding::IsValidUtf8(memorial::SpanText(text, unread.span)));
         // A coordinate that cannot be read may lie inside a leg; a stretch may not.
-        if (!unread.reason.starts_with("coordenada")) stretches.push_back(unread.span);
+        if (unread.reason != memorial::Reason::CoordinateIllegible && unread.reason != memorial::Reason::CoordinatesIncomplete) stretches.push_back(unread.span);
     }
     std::sort(stretches.begin(), stretches.end(),
               [](const memorial::Span& a, const memorial::Span& b) { return a.begin < b.begin; });

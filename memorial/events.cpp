@@ -17,13 +17,8 @@ using Words = std::initializer_list<std::string_view>;
 
 bool In(std::string_view key, Words words) { return std::find(words.begin(), words.end(), key) != words.end(); }
 
-const char* IllegibleAngle(DirectionKind kind) {
-    switch (kind) {
-        case DirectionKind::Bearing: return "rumo ilegível";
-        case DirectionKind::Deflection: return "deflexão ilegível";
-        case DirectionKind::Azimuth: break;
-    }
-    return "azimute ilegível";
+Reason IllegibleAngle(DirectionKind kind) {
+    return kind == DirectionKind::Deflection ? Reason::DeflectionOver360 : Reason::DegreesIllegible;
 }
 
 bool IsVertexKeyword(std::string_view key) { return In(key, {"vertice", "estaca", "ponto", "marco", "piquete"}); }
@@ -76,7 +71,7 @@ Extended SquareMetresOf(AreaUnit unit) {
 }
 
 struct Angle {
-    bool valid = false;
+    std::optional<Reason> problem;  // the part that cannot be read
     Extended degrees = 0;
     size_t end = 0;  // the token after it
 };
@@ -202,9 +197,15 @@ private:
             }
         }
         const auto whole = [this](size_t token) { return Key(token).find_first_of(".,") == std::string::npos; };
-        angle.valid = degrees && minutes && seconds && *minutes < 60 && *seconds < 60 &&
-                      (!hasMinutes || whole(i)) && (!hasSeconds || whole(*afterDegrees));
-        if (angle.valid) angle.degrees = *degrees + *minutes / 60 + *seconds / 3600;
+        if (!degrees || (hasMinutes && !whole(i))) {
+            angle.problem = Reason::DegreesIllegible;
+        } else if (!minutes || *minutes >= 60 || (hasSeconds && !whole(*afterDegrees))) {
+            angle.problem = Reason::MinutesIllegible;
+        } else if (!seconds || *seconds >= 60) {
+            angle.problem = Reason::SecondsIllegible;
+        } else {
+            angle.degrees = *degrees + *minutes / 60 + *seconds / 3600;
+        }
         return angle;
     }
 
@@ -271,8 +272,8 @@ private:
         const Angle angle = *AngleAt(i);
         size_t end = angle.end;
         Direction direction{kind, angle.degrees};
-        const char* reason = angle.valid ? nullptr : IllegibleAngle(kind);
-        if (kind == DirectionKind::Azimuth && angle.degrees > 360) reason = "azimute acima de 360°";
+        std::optional<Reason> reason = angle.problem;
+        if (kind == DirectionKind::Azimuth && angle.degrees > 360) reason = Reason::AzimuthOver360;
         if (kind == DirectionKind::Bearing) {
             if (before.quadrant) {
                 direction.quadrant = *before.quadrant;
@@ -280,9 +281,9 @@ private:
                 direction.quadrant = *quadrant;
                 ++end;
             } else if (!reason) {
-                reason = "rumo sem quadrante";
+                reason = Reason::BearingWithoutQuadrant;
             }
-            if (angle.degrees > 90 && !reason) reason = "rumo acima de 90°";
+            if (angle.degrees > 90 && !reason) reason = Reason::BearingOver90;
         }
         if (kind == DirectionKind::Deflection) {
             std::optional<Side> side = before.side;
@@ -293,14 +294,14 @@ private:
                 }
             }
             if (side) direction.side = *side;
-            if (!side && !reason) reason = "deflexão sem lado (à direita ou à esquerda)";
-            if (angle.degrees >= 360 && !reason) reason = IllegibleAngle(kind);
+            if (!side && !reason) reason = Reason::DeflectionWithoutSide;
+            if (angle.degrees >= 360 && !reason) reason = Reason::DeflectionOver360;
         }
         Event& event = Emit(reason ? EventKind::DirectionProblem : EventKind::Direction, first, end);
         event.valueSpan = {tokens_[valueFirst].begin, event.span.end};
         event.direction = direction;
         if (reason) {
-            event.reason = reason;
+            event.reason = *reason;
             event.strong = true;
         }
         return end;
@@ -333,8 +334,7 @@ private:
             if (!filler) break;
         }
         if (!StartsDirectionValue(j, kind)) {
-            Event& event = Emit(EventKind::DirectionProblem, k, k + 1);
-            event.reason = IllegibleAngle(kind);
+            Emit(EventKind::DirectionProblem, k, k + 1).reason = Reason::DegreesIllegible;
             return k + 1;
         }
         if (plural) list_ = kind;
@@ -481,7 +481,7 @@ private:
         if (value) {
             event.value = *value;
         } else {
-            event.reason = "distância ilegível";
+            event.reason = Reason::DistanceIllegible;
             event.strong = true;
         }
         return end;
@@ -497,7 +497,7 @@ private:
         }
         if (const std::optional<size_t> end = DistanceValue(k, j, false)) return *end;
         Event& event = Emit(EventKind::DistanceProblem, k, k + 1);
-        event.reason = "distância ilegível";
+        event.reason = Reason::DistanceIllegible;
         return k + 1;
     }
 
@@ -584,7 +584,7 @@ private:
             return end;
         }
         Event& event = Emit(EventKind::HalfCoordinates, i, end);
-        event.reason = pair || !first->value ? "coordenada ilegível" : "coordenadas incompletas: falta N ou E";
+        event.reason = pair || !first->value ? Reason::CoordinateIllegible : Reason::CoordinatesIncomplete;
         event.strong = true;
         return end;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "memorial/reader.h"
+#include "memorial/reasons.h"
 #include "memorial/tokens.h"
 
 // What the reader recognises in a memorial's tokens, in the order of the
@@ -46,7 +47,7 @@ struct Event {
     // Problems: why; `strong` when a value was there but could not be read
     // (not just a key word without one). Cues: `strong` for a curve (curva,
     // arco, raio), else a natural boundary (margem, córrego).
-    const char* reason = "";
+    Reason reason = Reason::NoDirection;
     bool strong = false;
 };
 

@@ -10,11 +10,6 @@ namespace memorial {
 
 namespace {
 
-constexpr const char* kNoDirection = "trecho sem azimute nem rumo";
-constexpr const char* kCurve = "trecho curvo ou por acidente natural: não é um lado reto";
-constexpr const char* kNoDistance = "trecho sem distância";
-constexpr const char* kDeflectionAfterUnread =
-    "deflexão depois de um trecho não lido: falta o azimute do lado anterior";
 
 Span Union(Span a, Span b) { return {std::min(a.begin, b.begin), std::max(a.end, b.end)}; }
 
@@ -26,9 +21,9 @@ struct Stretch {
     std::optional<Extended> distance;
     // Why the direction or distance could not be read; strong when a value
     // was written but is illegible, weak for a key word with none after it.
-    const char* directionProblem = nullptr;
+    std::optional<Reason> directionProblem;
     bool directionProblemStrong = false;
-    const char* distanceProblem = nullptr;
+    std::optional<Reason> distanceProblem;
     bool distanceProblemStrong = false;
     std::string neighbour;
     NeighbourSource neighbourSource = NeighbourSource::None;
@@ -48,18 +43,18 @@ struct Stretch {
     void Cover(Span more) { span = span ? Union(*span, more) : more; }
     void ForgetCues() {
         curveCue = naturalCue = false;
-        directionProblem = directionProblemStrong ? directionProblem : nullptr;
-        distanceProblem = distanceProblemStrong ? distanceProblem : nullptr;
+        if (!directionProblemStrong) directionProblem.reset();
+        if (!distanceProblemStrong) distanceProblem.reset();
     }
 
-    const char* Reason() const {
-        if (curveCue) return kCurve;
+    Reason Why() const {
+        if (curveCue) return Reason::NotStraight;
         if (!direction) {
-            if (directionProblemStrong) return directionProblem;
-            if (naturalCue) return kCurve;
-            return directionProblem ? directionProblem : kNoDirection;
+            if (directionProblemStrong) return *directionProblem;
+            if (naturalCue) return Reason::NotStraight;
+            return directionProblem.value_or(Reason::NoDirection);
         }
-        return distanceProblem ? distanceProblem : kNoDistance;
+        return distanceProblem.value_or(Reason::NoDistance);
     }
 };
 
@@ -144,7 +139,7 @@ private:
             previousNeighbour_ =
                 leg.neighbourSource != NeighbourSource::None ? std::optional(leg.neighbour) : std::nullopt;
         } else if (stretch_.span) {
-            const char* reason = stretch_.IsLeg() ? kDeflectionAfterUnread : stretch_.Reason();
+            const Reason reason = stretch_.IsLeg() ? Reason::DeflectionAfterUnread : stretch_.Why();
             memorial_.unread.push_back({*stretch_.span, reason});
             previousNeighbour_ = named ? std::optional(stretch_.neighbour) : std::nullopt;
         }
@@ -260,7 +255,7 @@ private:
     // What a direction and a distance share: a problem without a value
     // written ("azimute" with nothing after it) is only noted, and within a
     // curve every figure is the curve's. True when the event was taken so.
-    bool TakenAside(const Event& e, bool problem, const char*& noted) {
+    bool TakenAside(const Event& e, bool problem, std::optional<Reason>& noted) {
         if (problem && !e.strong) {
             if (!noted) noted = e.reason;
             return true;

@@ -8,6 +8,7 @@
 
 #include "geometry/directions.h"
 #include "geometry/extended.h"
+#include "memorial/reasons.h"
 
 // Reading the descriptive memorial of a parcel (of a deed, a registry entry,
 // a decree, a court decision) into the legs of its traverse. Every stretch
@@ -94,10 +95,22 @@ struct Declared {
 };
 
 // A stretch of text that looks like a leg, or like a vertex's coordinates,
-// but could not be read; the reason in Portuguese, for the user.
+// but could not be read, and why.
 struct Unread {
     Span span;
-    std::string reason;
+    Reason reason = Reason::NoDirection;
+};
+
+// A reading that may be wrong and asks for the user's eye: a number whose
+// separators leave a doubt, a typo read as the text seems to mean, a stated
+// coordinate the legs do not reach. `leg` is the index in Memorial::legs of
+// the leg it touches, when it touches one; `detail` adds what was found
+// ("lido como 48.125 m", "0,84 m").
+struct Verify {
+    Span span;
+    Reason reason = Reason::ThousandsOrDecimal;
+    std::optional<size_t> leg;
+    std::string detail;
 };
 
 struct Memorial {
@@ -107,6 +120,7 @@ struct Memorial {
     std::optional<Declared> area;
     std::optional<Declared> perimeter;
     std::vector<Unread> unread;  // in the order of the text
+    std::vector<Verify> verify;  // in the order of the text
 };
 
 // Reads the memorial's UTF-8 text (broken UTF-8 passes as U+FFFD). Takes time

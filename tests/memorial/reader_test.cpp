@@ -307,7 +307,7 @@ std::vector<MemorialCase> Memorials() {
          "1", std::nullopt,
          {{"1", "2", kAz, "10.0000", "", 50}, {"8", "1", kAz, "300.0000", "", 15}},
          {{kCurve, "deste, segue em curva à direita com raio de 30,00 m e desenvolvimento de 47,12 m até o vértice 3"},
-          {"azimute ilegível", "deste, segue com azimute de 87°75'00\" e distância de 20,00 m até o vértice 4"},
+          {"minutos ilegíveis", "deste, segue com azimute de 87°75'00\" e distância de 20,00 m até o vértice 4"},
           {"rumo sem quadrante", "deste, segue com rumo de 45°00'00\" e distância de 20,00 m até o vértice 5"},
           {"trecho sem distância", "deste, segue com azimute de 200°00'00\" até o vértice 6"},
           {"coordenadas incompletas: falta N ou E", "N 7.000.000,00"},
@@ -338,7 +338,7 @@ TEST_P(ReadMemorialCases, FindTheLegsAndTheStretchesNotRead) {
     }
     ASSERT_EQ(memorial.unread.size(), c.unread.size());
     for (size_t i = 0; i < c.unread.size(); ++i) {
-        EXPECT_EQ(memorial.unread[i].reason, c.unread[i].reason);
+        EXPECT_EQ(ReasonText(memorial.unread[i].reason), c.unread[i].reason);
         EXPECT_EQ(SpanText(c.text, memorial.unread[i].span), c.unread[i].text);
     }
     ASSERT_EQ(memorial.area.has_value(), c.area.has_value());
