@@ -1,10 +1,13 @@
 #include "memorial/events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 
+#include "geometry/brazilian.h"
 #include "memorial/numbers.h"
+#include "memorial/vocabulary.h"
 #include "text/ascii.h"
 
 namespace memorial {
@@ -14,49 +17,20 @@ namespace {
 using geometry::Quadrant;
 using geometry::Side;
 using Words = std::initializer_list<std::string_view>;
+using namespace vocabulary;
+using vocabulary::In;
 
 bool In(std::string_view key, Words words) { return std::find(words.begin(), words.end(), key) != words.end(); }
 
-Reason IllegibleAngle(DirectionKind kind) {
-    return kind == DirectionKind::Deflection ? Reason::DeflectionOver360 : Reason::DegreesIllegible;
-}
+bool IsVertexKeyword(std::string_view key) { return In(key, kVertexWords); }
+bool IsToVerb(std::string_view key) { return In(key, kToVerbs); }
+bool IsFromWord(std::string_view key) { return In(key, kFromWords); }
+bool IsLegStartVerb(std::string_view key) { return In(key, kGoingVerbs); }
+bool IsNeighbourVerb(std::string_view key) { return In(key, kNeighbourVerbs); }
+bool IsAbbreviation(std::string_view key) { return In(key, kAbbreviations); }
 
-bool IsVertexKeyword(std::string_view key) { return In(key, {"vertice", "estaca", "ponto", "marco", "piquete"}); }
-
-// Words after which a vertex is where a leg ends.
-bool IsToVerb(std::string_view key) {
-    return In(key, {"ate", "atingir", "atingindo", "alcancar", "alcancando", "encontrar", "encontrando", "chegase",
-                    "chegando", "chegar", "retornase", "retornando", "retorna", "voltando", "voltase"});
-}
-
-bool IsFromWord(std::string_view key) {
-    return In(key, {"da", "do", "partindo", "partindose", "partese", "parte", "iniciase", "inicia", "iniciando",
-                    "inicio", "comeca", "comecase", "comecando", "deste", "desse", "dai", "dali"});
-}
-
-bool IsLegStartVerb(std::string_view key) {
-    return In(key, {"segue", "seguese", "seguindo", "prossegue", "prosseguindo", "continua", "continuando"});
-}
-
-bool IsNeighbourVerb(std::string_view key) {
-    return In(key, {"confrontando", "confronta", "confrontase", "limitando", "limitandose", "limita", "limitase",
-                    "divisando", "divisa", "divisase"});
-}
-
-// Words that end a neighbour's name: the next piece of the leg begins.
 bool EndsNeighbourName(std::string_view key) {
-    return IsToVerb(key) || IsLegStartVerb(key) || IsNeighbourVerb(key) ||
-           In(key, {"azimute", "azimutes", "rumo", "rumos", "deflexao", "deflexoes", "distancia", "distancias",
-                    "extensao", "medindo", "deste", "desse", "dai", "dali", "partindo", "partindose", "totalizando",
-                    "encerrando", "perfazendo", "perimetro", "confrontante"});
-}
-
-// Abbreviations whose full stop ends no sentence: "Av. Brasil", "Sr. José".
-bool IsAbbreviation(std::string_view key) {
-    return In(key, {"sr", "sra", "srs", "dr", "dra", "av", "rod", "al", "pc", "pca", "tv", "trav", "est", "estr",
-                    "faz", "sto", "sta", "nro", "lt", "qd", "qdr", "cia", "prof", "eng", "gal", "cel", "cap", "ten",
-                    "sgt", "pe", "mal", "jd", "vl", "pq", "res", "cond", "km", "ap", "apto", "bl", "fl", "fls",
-                    "mat", "reg", "art", "deg", "az", "azim", "min", "seg", "aprox", "obs", "dir", "esq"});
+    return IsToVerb(key) || IsLegStartVerb(key) || IsNeighbourVerb(key) || In(key, kNeighbourEnders);
 }
 
 enum class AreaUnit { SquareMetres, Hectares, Ares, Centiares };
@@ -72,14 +46,41 @@ Extended SquareMetresOf(AreaUnit unit) {
 
 struct Angle {
     std::optional<Reason> problem;  // the part that cannot be read
+    std::optional<Reason> repair;   // a slip read as the text means it, to verify
     Extended degrees = 0;
     size_t end = 0;  // the token after it
+};
+
+// A part of an angle: its value, whether it was written without decimals,
+// and the token after it.
+struct Part {
+    std::optional<Extended> value;
+    bool whole = true;
+    size_t end = 0;
 };
 
 struct Quantity {
     std::optional<Extended> value;
     AreaUnit unit = AreaUnit::SquareMetres;
     bool unitInFull = false;  // "ares", not "a"
+    int decimals = 0;         // of the figure
+    size_t end = 0;
+};
+
+// The decimals a number's figure is written with.
+int DecimalsOf(std::string_view digits) {
+    const size_t last = digits.find_last_of(".,");
+    if (last == std::string_view::npos) return 0;
+    const std::optional<geometry::BrazilianNumber> number = geometry::ReadBrazilianNumber(digits);
+    const bool thousands = number && number->value == std::floor(number->value) && digits[last] == '.' &&
+                           digits.size() - last - 1 == 3;
+    return thousands ? 0 : static_cast<int>(digits.size() - last - 1);
+}
+
+// An area as declared, with the place of its last digit in m².
+struct AreaFigure {
+    Extended squareMetres = 0, resolution = 1;
+    bool legible = false;
     size_t end = 0;
 };
 
@@ -89,9 +90,40 @@ struct AxisValue {
     size_t end = 0;
 };
 
+// The text's decimal mark: the one its numbers that say it alone use, when
+// they all use the same.
+DecimalMark DecimalMarkOfText(const std::vector<Token>& tokens) {
+    bool comma = false, point = false;
+    for (const Token& token : tokens) {
+        if (token.kind != TokenKind::Number) continue;
+        const std::optional<DecimalMark> mark = OwnDecimalMark(token.key);
+        comma = comma || mark == DecimalMark::Comma;
+        point = point || mark == DecimalMark::Point;
+    }
+    if (comma == point) return DecimalMark::Unknown;
+    return comma ? DecimalMark::Comma : DecimalMark::Point;
+}
+
+// The key words of the recognisers that start at one.
+constexpr std::string_view kAzimuthKeys[] = {"azimute", "az", "azim"};
+constexpr std::string_view kAzimuthsKeys[] = {"azimutes"};
+constexpr std::string_view kBearingKeys[] = {"rumo"};
+constexpr std::string_view kBearingsKeys[] = {"rumos"};
+constexpr std::string_view kDeflectionKeys[] = {"deflexao"};
+constexpr std::string_view kDeflectionsKeys[] = {"deflexoes"};
+constexpr std::string_view kDistanceKeys[] = {"distancia", "distancias", "extensao"};
+constexpr std::string_view kPerimeterKeys[] = {"perimetro"};
+constexpr std::string_view kMisclosureKeys[] = {"fechamento"};
+constexpr std::string_view kSameKeys[] = {"com"};
+constexpr std::string_view kAngleKeys[] = {"angulo"};
+constexpr std::string_view kGeographicKeys[] = {"latitude", "longitude", "lat", "long"};
+
 class Recogniser {
 public:
-    Recogniser(std::string_view text, const std::vector<Token>& tokens) : text_(text), tokens_(tokens) {}
+    Recogniser(std::string_view text, const std::vector<Token>& tokens)
+        : text_(text), tokens_(tokens), decimalMark_(DecimalMarkOfText(tokens)),
+          counterclockwise_(std::any_of(tokens.begin(), tokens.end(),
+                                        [](const Token& t) { return t.key == "antihorario"; })) {}
 
     std::vector<Event> Run() {
         for (size_t i = 0; i < tokens_.size();) i = Step(i);
@@ -103,6 +135,7 @@ private:
 
     bool Is(size_t i, TokenKind kind) const { return i < tokens_.size() && tokens_[i].kind == kind; }
     bool IsWord(size_t i, Words words) const { return Is(i, TokenKind::Word) && In(tokens_[i].key, words); }
+    bool IsWord(size_t i, WordList words) const { return Is(i, TokenKind::Word) && In(tokens_[i].key, words); }
     bool IsMark(size_t i, Words marks) const { return Is(i, TokenKind::Punct) && In(tokens_[i].key, marks); }
     const std::string& Key(size_t i) const { return tokens_[i].key; }
     // A single capital letter: an axis or a bearing's letter.
@@ -168,43 +201,118 @@ private:
         return !DistanceUnitAt(i + 1) && !DegreeMarkAfter(i + 1) && !Is(i + 1, TokenKind::Minute);
     }
 
+    // What may stand between an angle's parts: "72°, 40' e 12\"", "118°,22'".
+    size_t PastPartSeparator(size_t j) const {
+        if (IsMark(j, {","}) && Is(j + 1, TokenKind::Number)) ++j;
+        if (IsWord(j, {"e"}) && Is(j + 1, TokenKind::Number)) ++j;
+        return j;
+    }
+
+    // The mark after an angle's degrees: the degree mark, or, as typists slip,
+    // a second or minute mark that minutes with their own mark follow
+    // ("201\"15'36\"", "86'42'10\""). The token after it, and whether it was
+    // such a slip.
+    std::optional<std::pair<size_t, bool>> DegreesMarkAt(size_t i) const {
+        if (const std::optional<size_t> after = DegreeMarkAfter(i)) return std::pair(*after, false);
+        if (!Is(i, TokenKind::Second) && !Is(i, TokenKind::Minute)) return std::nullopt;
+        if (!Is(i + 1, TokenKind::Number) || !Is(i + 2, TokenKind::Minute)) return std::nullopt;
+        return std::pair(i + 1, true);
+    }
+
+    static bool Whole(const std::string& key) { return key.find_first_of(".,") == std::string::npos; }
+
+    Part PartOf(size_t j, size_t end) const { return Part{ReadDecimal(Key(j)), Whole(Key(j)), end}; }
+
+    // Minutes from token j: a number with the minute mark (or a degree mark
+    // typed for it, "33°10°SO"), four digits that the seconds mark ends
+    // ("72°4012\"": minutes and seconds run together), or two digits without
+    // a mark before the seconds or a bearing's quadrant ("212°41 08\"", "51°00
+    // NE"). The slips are the angle's repair.
+    std::optional<Part> MinutesAt(size_t j, Angle& angle, std::optional<Part>& seconds) const {
+        if (!Is(j, TokenKind::Number)) return std::nullopt;
+        const std::string& key = Key(j);
+        if (const std::optional<size_t> after = MinuteMarkAfter(j + 1)) return PartOf(j, *after);
+        const bool twoDigits = key.size() <= 2 && Whole(key);
+        if (twoDigits && Is(j + 1, TokenKind::Degree)) {
+            angle.repair = Reason::RepairedTypo;
+            return PartOf(j, j + 2);
+        }
+        if (key.size() == 4 && Whole(key) && SecondMarkAfter(j + 1)) {
+            angle.repair = Reason::RepairedTypo;
+            seconds = Part{ReadDecimal(key.substr(2)), true, *SecondMarkAfter(j + 1)};
+            return Part{ReadDecimal(key.substr(0, 2)), true, j + 1};
+        }
+        if (twoDigits && Is(j + 1, TokenKind::Number) && SecondMarkAfter(j + 2)) {
+            angle.repair = Reason::RepairedTypo;
+            return PartOf(j, j + 1);
+        }
+        if (twoDigits && QuadrantAt(j + 1, std::nullopt)) {
+            if (ReadDecimal(key).value_or(0) != 0) angle.repair = Reason::RepairedTypo;
+            return PartOf(j, j + 1);
+        }
+        return std::nullopt;
+    }
+
+    // Seconds from token j: a number with the seconds mark (or a minute mark
+    // typed for it, "28º03'11' SE"), with decimals after the mark
+    // ("37°12'48\",3"), or two digits whose mark was lost.
+    std::optional<Part> SecondsAt(size_t j, Angle& angle) const {
+        if (!Is(j, TokenKind::Number)) return std::nullopt;
+        Part part = PartOf(j, j + 1);
+        if (const std::optional<size_t> after = SecondMarkAfter(j + 1)) {
+            part.end = *after;
+        } else if (Is(j + 1, TokenKind::Minute) && !Is(j + 2, TokenKind::Number)) {
+            angle.repair = Reason::RepairedTypo;
+            part.end = j + 2;
+        } else if (!SecondsWithoutMark(j)) {
+            return std::nullopt;
+        }
+        const size_t mark = part.end;
+        const bool decimalsAfterMark = mark > j + 1 && part.whole && IsMark(mark, {",", "."}) &&
+                                       tokens_[mark].glued && Is(mark + 1, TokenKind::Number) &&
+                                       tokens_[mark + 1].glued && Whole(Key(mark + 1));
+        if (decimalsAfterMark && part.value) {
+            part.value = ReadDecimal(Key(j) + "," + Key(mark + 1));
+            part.end = mark + 2;
+        }
+        return part;
+    }
+
     // Degrees, then minutes and seconds, each with its mark: 87º 41'06",
-    // 165º 38' 54'', 87 deg. 41' 06", 45°31'07"; 45,5° alone. None when no
-    // degree mark follows the number; not valid when minutes or seconds reach
-    // 60 or a part before the last has decimals.
+    // 165º 38' 54'', 87 deg. 41' 06", 45°31'07", "72 graus, 40 minutos e 12
+    // segundos"; 45,5° alone. None when no degree mark follows the number. A
+    // part that cannot be read is the angle's problem; minutes or seconds of
+    // 60 are carried and, like the slips the parts above read and a letter O
+    // for a zero, are the angle's repair, for the user to verify.
     std::optional<Angle> AngleAt(size_t i) const {
         if (!Is(i, TokenKind::Number)) return std::nullopt;
-        const std::optional<size_t> afterDegrees = DegreeMarkAfter(i + 1);
-        if (!afterDegrees) return std::nullopt;
+        const std::optional<std::pair<size_t, bool>> degreesMark = DegreesMarkAt(i + 1);
+        if (!degreesMark) return std::nullopt;
         Angle angle;
-        angle.end = *afterDegrees;
+        if (degreesMark->second) angle.repair = Reason::RepairedTypo;
+        angle.end = degreesMark->first;
         const std::optional<Extended> degrees = ReadDecimal(Key(i));
-        std::optional<Extended> minutes = 0, seconds = 0;
-        bool hasMinutes = false, hasSeconds = false;
-        size_t j = *afterDegrees;
-        if (Is(j, TokenKind::Number)) {
-            if (const std::optional<size_t> afterMinutes = MinuteMarkAfter(j + 1)) {
-                hasMinutes = true;
-                minutes = ReadDecimal(Key(j));
-                angle.end = j = *afterMinutes;
-                const std::optional<size_t> afterSeconds =
-                    Is(j, TokenKind::Number) ? SecondMarkAfter(j + 1) : std::nullopt;
-                if (afterSeconds || (Is(j, TokenKind::Number) && SecondsWithoutMark(j))) {
-                    hasSeconds = true;
-                    seconds = ReadDecimal(Key(j));
-                    angle.end = afterSeconds.value_or(j + 1);
-                }
-            }
+        std::optional<Part> seconds;
+        const std::optional<Part> minutes = MinutesAt(PastPartSeparator(angle.end), angle, seconds);
+        if (minutes) {
+            angle.end = minutes->end;
+            if (!seconds) seconds = SecondsAt(PastPartSeparator(angle.end), angle);
+            if (seconds) angle.end = seconds->end;
         }
-        const auto whole = [this](size_t token) { return Key(token).find_first_of(".,") == std::string::npos; };
-        if (!degrees || (hasMinutes && !whole(i))) {
+        for (size_t t = i; t < angle.end; ++t) {
+            if (tokens_[t].letterO && !angle.repair) angle.repair = Reason::LetterOForZero;
+        }
+        const Extended m = minutes ? minutes->value.value_or(-1) : 0;
+        const Extended sec = seconds ? seconds->value.value_or(-1) : 0;
+        if (!degrees || (minutes && !Whole(Key(i)))) {
             angle.problem = Reason::DegreesIllegible;
-        } else if (!minutes || *minutes >= 60 || (hasSeconds && !whole(*afterDegrees))) {
+        } else if (m < 0 || m > 60 || (seconds && !minutes->whole) || (m == 60 && sec > 0)) {
             angle.problem = Reason::MinutesIllegible;
-        } else if (!seconds || *seconds >= 60) {
+        } else if (sec < 0 || sec > 60) {
             angle.problem = Reason::SecondsIllegible;
         } else {
-            angle.degrees = *degrees + *minutes / 60 + *seconds / 3600;
+            if ((m == 60 || sec == 60) && !angle.repair) angle.repair = Reason::RepairedTypo;
+            angle.degrees = *degrees + m / 60 + sec / 3600;
         }
         return angle;
     }
@@ -261,7 +369,23 @@ private:
     struct Before {
         std::optional<Quadrant> quadrant;
         std::optional<Side> side;
+        // An angle between sides, interior or exterior, turned into a
+        // deflection from the leg before.
+        std::optional<bool> interior;
     };
+
+    // The deflection of an angle between two sides of a traverse that runs
+    // clockwise (as memorials describe it unless they say otherwise), the
+    // interior angle on its right: the next azimuth is the last one plus
+    // 180° minus the interior angle, so the turn is 180° - interior to the
+    // right (exterior - 180°), to the left when negative; mirrored for a
+    // counterclockwise text.
+    Direction TurnOfAngleBetween(Extended angle, bool interior) const {
+        const Extended right = interior ? 180 - angle : angle - 180;
+        const bool toRight = (right >= 0) != counterclockwise_;
+        return Direction{DirectionKind::Deflection, right >= 0 ? right : -right, Quadrant::NorthEast,
+                         toRight ? Side::Right : Side::Left};
+    }
 
     // The direction whose value starts at token i (a bearing's leading letter
     // or the angle); the event spans from token `first`, its value from
@@ -285,7 +409,10 @@ private:
             }
             if (angle.degrees > 90 && !reason) reason = Reason::BearingOver90;
         }
-        if (kind == DirectionKind::Deflection) {
+        if (before.interior && !reason) {
+            direction = TurnOfAngleBetween(angle.degrees, *before.interior);
+            if (angle.degrees >= 360) reason = Reason::DegreesIllegible;
+        } else if (kind == DirectionKind::Deflection) {
             std::optional<Side> side = before.side;
             if (!side) {
                 if (const auto after = SideAfter(end)) {
@@ -304,6 +431,8 @@ private:
             event.reason = *reason;
             event.strong = true;
         }
+        event.verify = before.interior ? std::optional(Reason::AngleBetweenSides) : angle.repair;
+        if (before.interior) event.detail = counterclockwise_ ? "sentido anti-horário" : "sentido horário";
         return end;
     }
 
@@ -311,11 +440,10 @@ private:
     // 45°30'15"", "deflexão à direita de 12°30'00"". A plural key word
     // ("azimutes e distâncias de") gives its kind to the angles of the list
     // that follows.
-    size_t DirectionAt(size_t k, DirectionKind kind, bool plural) {
+    size_t DirectionAt(size_t k, DirectionKind kind, bool plural, Before before = {}) {
         size_t j = IsMark(k + 1, {"."}) && tokens_[k + 1].glued ? k + 2 : k + 1;
-        Before before;
         std::optional<size_t> valueFirst;
-        for (int looked = 0; looked < 6 && !StartsDirectionValue(j, kind); ++looked, ++j) {
+        for (int looked = 0; looked < 8 && !StartsDirectionValue(j, kind); ++looked, ++j) {
             if (kind == DirectionKind::Deflection && SideAt(j)) {
                 before.side = SideAt(j);
                 valueFirst = j;
@@ -326,11 +454,8 @@ private:
                 valueFirst = j;
                 continue;
             }
-            const bool filler = IsWord(j, {"de", "do", "da", "verdadeiro", "verdadeiros", "verdadeira", "plano",
-                                           "planos", "magnetico", "magneticos", "geodesico", "geodesicos",
-                                           "geografico", "um", "uma", "com", "igual", "a", "e", "o", "para",
-                                           "distancia", "distancias", "calculado", "medido"}) ||
-                                IsMark(j, {":", "="}) || Is(j, TokenKind::Dash);
+            const bool filler =
+                IsWord(j, kAngleFiller) || IsMark(j, {":", "=", "(", ")"}) || Is(j, TokenKind::Dash);
             if (!filler) break;
         }
         if (!StartsDirectionValue(j, kind)) {
@@ -359,7 +484,7 @@ private:
 
     std::optional<size_t> AreaUnitAt(size_t i, AreaUnit& unit, bool& inFull) const {
         inFull = true;
-        if (IsWord(i, {"m", "metros", "metro", "mts"})) {
+        if (IsWord(i, {"m", "metros", "metro", "mts", "mt", "mtrs"})) {
             unit = AreaUnit::SquareMetres;
             if (IsSquared(i + 1) || IsWord(i + 1, {"quadrados", "quadrado"})) return i + 2;
             return std::nullopt;
@@ -388,12 +513,26 @@ private:
         return AreaUnitAt(i, unit, inFull).has_value() && inFull;
     }
 
-    std::optional<size_t> DistanceUnitAt(size_t i) const {
-        if (!IsWord(i, {"m", "metros", "metro", "mts", "mt", "mtrs"}) || IsSquared(i + 1) ||
-            IsWord(i + 1, {"quadrados", "quadrado"})) {
+    // A unit of length after a number: "m", "metros", "km", "cm", "braças";
+    // not one of area ("m²", "metros quadrados").
+    struct UnitAt {
+        const LengthUnit* unit = nullptr;
+        size_t end = 0;
+    };
+    std::optional<UnitAt> LengthUnitAt(size_t i) const {
+        if (!Is(i, TokenKind::Word) || IsSquared(i + 1) || IsWord(i + 1, {"quadrados", "quadrado"})) {
             return std::nullopt;
         }
-        return i + 1;
+        for (const LengthUnit& unit : kLengthUnits) {
+            if (Key(i) == unit.key) return UnitAt{&unit, IsMark(i + 1, {"."}) && tokens_[i + 1].glued && unit.metres != 1
+                                                              ? i + 2 : i + 1};
+        }
+        return std::nullopt;
+    }
+    std::optional<size_t> DistanceUnitAt(size_t i) const {
+        const std::optional<UnitAt> unit = LengthUnitAt(i);
+        if (!unit) return std::nullopt;
+        return unit->end;
     }
 
     // Number words joined by "e" ("trinta e cinco", "dois mil e quinhentos"):
@@ -401,7 +540,11 @@ private:
     std::optional<std::pair<Extended, size_t>> NumberWordsAt(size_t i) const {
         Extended total = 0, group = 0;
         size_t j = i;
-        for (; Is(j, TokenKind::Word); ++j) {
+        for (; Is(j, TokenKind::Word) || (IsMark(j, {","}) && j > i && Key(j - 1) == "mil"); ++j) {
+            if (Is(j, TokenKind::Punct)) {
+                if (!Is(j + 1, TokenKind::Word) || !NumberWordValue(Key(j + 1))) break;
+                continue;  // "cinco mil, trezentos"
+            }
             const std::optional<int> word = NumberWordValue(Key(j));
             if (word && *word == 1000) {
                 total += (group == 0 ? 1 : group) * 1000;
@@ -413,6 +556,7 @@ private:
             }
         }
         if (j == i) return std::nullopt;
+        if (IsMark(j - 1, {","})) --j;
         return std::make_pair(total + group, j);
     }
 
@@ -422,6 +566,15 @@ private:
         size_t j = i + 1;
         if (Is(i, TokenKind::Number)) {
             quantity.value = ReadDecimal(Key(i));
+            quantity.decimals = DecimalsOf(Key(i));
+            // "512,36 (quinhentos e doze metros e trinta e seis decímetros
+            // quadrados)": the unit in the words that spell the figure out.
+            if (const std::optional<std::pair<AreaUnit, size_t>> spelled = UnitSpelledOutAt(j)) {
+                quantity.unit = spelled->first;
+                quantity.unitInFull = true;
+                quantity.end = spelled->second;
+                return quantity;
+            }
         } else if (const auto words = NumberWordsAt(i)) {
             quantity.value = words->first;
             j = words->second;
@@ -436,11 +589,30 @@ private:
 
     // "13.994,40 m2", "1,3994 ha", "2 ha 35 a 12 ca", "duas hectares, trinta e
     // cinco ares e doze centiares".
-    std::optional<size_t> AreaAt(size_t i) {
+    // The unit of area in parentheses that spell a figure out in words.
+    std::optional<std::pair<AreaUnit, size_t>> UnitSpelledOutAt(size_t i) const {
+        if (!IsMark(i, {"("})) return std::nullopt;
+        std::optional<AreaUnit> unit;
+        for (size_t j = i + 1; j < tokens_.size() && j < i + 40; ++j) {
+            if (IsMark(j, {")"})) {
+                if (!unit) return std::nullopt;
+                return std::pair(*unit, j + 1);
+            }
+            if (!Is(j, TokenKind::Word) && !IsMark(j, {","})) return std::nullopt;
+            if (IsWord(j, {"quadrados", "quadrado"})) unit = AreaUnit::SquareMetres;
+            if (IsWord(j, {"hectares", "hectare"}) && !unit) unit = AreaUnit::Hectares;
+        }
+        return std::nullopt;
+    }
+
+    // One declared area: a figure or words, in m², ha, or ha, a and ca.
+    std::optional<AreaFigure> AreaFigureAt(size_t i) const {
         std::optional<Quantity> quantity = QuantityAt(i);
         if (!quantity || (quantity->unit == AreaUnit::Ares && !quantity->unitInFull)) return std::nullopt;
+        AreaFigure figure;
         bool legible = quantity->value.has_value();
         Extended total = quantity->value.value_or(0) * SquareMetresOf(quantity->unit);
+        Extended resolution = SquareMetresOf(quantity->unit) * std::pow(Extended{10}, -quantity->decimals);
         size_t end = quantity->end;
         for (AreaUnit next : {AreaUnit::Ares, AreaUnit::Centiares}) {
             if (quantity->unit != AreaUnit::Hectares && quantity->unit != AreaUnit::Ares) break;
@@ -450,11 +622,37 @@ private:
             if (!part || part->unit != next) continue;
             legible = legible && part->value.has_value();
             total += part->value.value_or(0) * SquareMetresOf(next);
+            resolution = SquareMetresOf(next) * std::pow(Extended{10}, -part->decimals);
             quantity = part;
             end = part->end;
         }
-        if (legible) Emit(EventKind::Area, i, end).value = total;
-        return end;
+        figure.squareMetres = total;
+        figure.resolution = resolution;
+        figure.legible = legible;
+        figure.end = end;
+        return figure;
+    }
+
+    // "13.994,40 m2", "1,3994 ha", "2 ha 35 a 12 ca", "duas hectares, trinta e
+    // cinco ares e doze centiares"; an area given twice ("1,3995 ha
+    // (13.995,10 m²)", "… ha ou seja … m²", words then the figure) is taken
+    // from its finer form.
+    std::optional<size_t> AreaAt(size_t i) {
+        const std::optional<AreaFigure> figure = AreaFigureAt(i);
+        if (!figure) return std::nullopt;
+        AreaFigure best = *figure;
+        size_t j = figure->end;
+        if (IsMark(j, {"("})) ++j;
+        if (IsWord(j, {"ou"})) j += IsWord(j + 1, {"seja"}) ? 2 : 1;
+        if (IsMark(j, {","})) ++j;
+        if (j != figure->end) {
+            if (const std::optional<AreaFigure> again = AreaFigureAt(j)) {
+                if (again->legible && (!best.legible || again->resolution < best.resolution)) best = *again;
+                best.end = IsMark(again->end, {")"}) ? again->end + 1 : again->end;
+            }
+        }
+        if (best.legible) Emit(EventKind::Area, i, best.end).value = best.squareMetres;
+        return best.end;
     }
 
     // Whether the number at i is run into a word or another number, directly
@@ -470,20 +668,50 @@ private:
     // A number and a unit of length ("110,54 m", "187,25m", "114,40 metros");
     // the unit may be left out after "distância de". A number run into a word
     // ("1O0,54 m") is illegible.
+    // "3.316, 46m": a space typed after the decimal comma of a number in
+    // thousands; the token of the decimals.
+    std::optional<size_t> DecimalsAfterSpaceAt(size_t i) const {
+        const std::string& key = Key(i);
+        const bool thousands = key.find(',') == std::string::npos && key.find('.') != std::string::npos;
+        if (!thousands || !IsMark(i + 1, {","}) || !tokens_[i + 1].glued || !Is(i + 2, TokenKind::Number) ||
+            tokens_[i + 2].glued || Key(i + 2).size() > 3 || !Whole(Key(i + 2)) || !LengthUnitAt(i + 3)) {
+            return std::nullopt;
+        }
+        return i + 2;
+    }
+
+    // A number and a unit of length ("110,54 m", "187,25m", "114,40 metros",
+    // "3 km"); the unit may be left out after "distância de". A number run
+    // into a word ("1e308 m", "M-104") is illegible. The distance is in
+    // metres; a doubt over its separators, a repaired typo or an old unit
+    // asks the user to verify it.
     std::optional<size_t> DistanceValue(size_t first, size_t i, bool unitNeeded) {
-        if (!Is(i, TokenKind::Number) || DegreeMarkAfter(i + 1) || IsAreaUnit(i + 1)) return std::nullopt;
-        const std::optional<size_t> unitEnd = DistanceUnitAt(i + 1);
-        if (!unitEnd && unitNeeded) return std::nullopt;
-        const size_t end = unitEnd.value_or(i + 1);
-        const std::optional<Extended> value = RunIntoAWordOrNumber(i) ? std::nullopt : ReadDecimal(Key(i));
-        Event& event = Emit(value ? EventKind::Distance : EventKind::DistanceProblem, first, end);
+        if (!Is(i, TokenKind::Number) || DegreesMarkAt(i + 1) || IsAreaUnit(i + 1)) return std::nullopt;
+        std::string digits = Key(i);
+        std::optional<Reason> repair;
+        size_t last = i;
+        if (const std::optional<size_t> decimals = DecimalsAfterSpaceAt(i)) {
+            digits += "," + Key(*decimals);
+            repair = Reason::RepairedTypo;
+            last = *decimals;
+        }
+        const std::optional<UnitAt> unit = LengthUnitAt(last + 1);
+        if (!unit && unitNeeded) return std::nullopt;
+        const size_t end = unit ? unit->end : last + 1;
+        std::optional<Measure> measure = RunIntoAWordOrNumber(i) ? std::nullopt : ReadMeasure(digits, decimalMark_);
+        Event& event = Emit(measure ? EventKind::Distance : EventKind::DistanceProblem, first, end);
         event.valueSpan = {tokens_[i].begin, event.span.end};
-        if (value) {
-            event.value = *value;
-        } else {
+        if (!measure) {
             event.reason = Reason::DistanceIllegible;
             event.strong = true;
+            return end;
         }
+        const Extended metres = unit ? unit->unit->metres : 1;
+        event.value = measure->value * metres;
+        event.verify = repair ? repair : measure->verify;
+        if (!event.verify && tokens_[i].letterO) event.verify = Reason::LetterOForZero;
+        if (!event.verify && unit && unit->unit->old) event.verify = Reason::OldUnit;
+        if (event.verify) event.detail = "lido como " + geometry::FormatBrazilian(event.value, 2) + " m";
         return end;
     }
 
@@ -506,8 +734,7 @@ private:
     std::optional<std::pair<size_t, size_t>> LengthFigureAt(size_t k) {
         size_t j = k + 1;
         for (int looked = 0; looked < 4; ++looked, ++j) {
-            const bool filler = IsWord(j, {"de", "total", "igual", "a", "e", "mede", "medindo", "com", "um"}) ||
-                                IsMark(j, {":", "="});
+            const bool filler = IsWord(j, kFigureFiller) || IsMark(j, {":", "="});
             if (!filler) break;
         }
         if (!Is(j, TokenKind::Number) || DegreeMarkAfter(j + 1) || IsAreaUnit(j + 1)) return std::nullopt;
@@ -589,6 +816,165 @@ private:
         return end;
     }
 
+    // "612.480 m E e 7.954.210 m N", "579.144,73 E e 6.751.377,01 N": the
+    // axis letter after each number.
+    struct TrailingAxis {
+        bool north = false;
+        std::optional<Extended> value;
+        size_t end = 0;
+    };
+    std::optional<TrailingAxis> TrailingAxisAt(size_t i) const {
+        if (!Is(i, TokenKind::Number)) return std::nullopt;
+        size_t j = DistanceUnitAt(i + 1).value_or(i + 1);
+        if (!IsCapitalLetter(j, {"n", "e", "x", "y"})) return std::nullopt;
+        return TrailingAxis{Key(j) == "n" || Key(j) == "y", ReadDecimal(Key(i)), j + 1};
+    }
+
+    std::optional<size_t> TrailingCoordinatesAt(size_t i) {
+        const std::optional<TrailingAxis> first = TrailingAxisAt(i);
+        if (!first) return std::nullopt;
+        size_t j = first->end;
+        if (IsMark(j, {",", ";", "/"}) || IsWord(j, {"e"})) ++j;
+        const std::optional<TrailingAxis> second = TrailingAxisAt(j);
+        if (!second || second->north == first->north) return std::nullopt;
+        if (!first->value || !second->value) {
+            Event& event = Emit(EventKind::HalfCoordinates, i, second->end);
+            event.reason = Reason::CoordinateIllegible;
+            event.strong = true;
+            return second->end;
+        }
+        Event& event = Emit(EventKind::Coordinates, i, second->end);
+        event.coordinates.east = first->north ? *second->value : *first->value;
+        event.coordinates.north = first->north ? *first->value : *second->value;
+        event.coordinates.span = event.span;
+        return second->end;
+    }
+
+    // A latitude or longitude: an angle and its hemisphere ("20°14'44\" S",
+    // "56°21'59\" WGr.", "02°41'07\",2N", "15°38'45\" Sul"); south and west
+    // negative.
+    struct GeographicAxis {
+        bool latitude = false;
+        std::optional<Extended> degrees;
+        size_t end = 0;
+    };
+    std::optional<GeographicAxis> GeographicAxisAt(size_t i) const {
+        if (IsWord(i, {"latitude", "longitude", "lat", "long"})) {
+            const size_t j = IsMark(i + 1, {":", "="}) ? i + 2 : IsMark(i + 1, {"."}) ? i + 2 : i + 1;
+            if (!Is(j, TokenKind::Number)) return std::nullopt;
+            i = j;
+        }
+        const std::optional<Angle> angle = AngleAt(i);
+        if (!angle) return std::nullopt;
+        size_t j = angle->end;
+        std::optional<bool> latitude, negative;
+        if (IsCapitalLetter(j, {"n", "s"}) || IsWord(j, kLatitudeWords)) {
+            latitude = true;
+            negative = Key(j) == "s" || Key(j) == "sul";
+        } else if (IsCapitalLetter(j, {"w", "o", "e", "l"}) || IsWord(j, kLongitudeWords) ||
+                   (Is(j, TokenKind::Word) && tokens_[j].capital && In(Key(j), {"wgr", "egr", "ogr"}))) {
+            latitude = false;
+            negative = Key(j) != "e" && Key(j) != "l" && Key(j) != "leste" && Key(j) != "egr";
+        } else {
+            return std::nullopt;
+        }
+        ++j;
+        if (IsWord(j, {"gr"}) || IsWord(j, {"greenwich"})) ++j;
+        if (IsMark(j, {"."}) && tokens_[j].glued && Is(j - 1, TokenKind::Word) && In(Key(j - 1), {"gr", "wgr", "egr"})) {
+            ++j;
+        }
+        std::optional<Extended> degrees;
+        if (!angle->problem) degrees = *negative ? -angle->degrees : angle->degrees;
+        return GeographicAxis{*latitude, degrees, j};
+    }
+
+    std::optional<size_t> GeographicAt(size_t i) {
+        const std::optional<GeographicAxis> first = GeographicAxisAt(i);
+        if (!first) return std::nullopt;
+        size_t j = first->end;
+        for (int looked = 0; looked < 2 && !GeographicAxisAt(j); ++looked, ++j) {
+            if (!IsMark(j, {",", ";", "/"}) && !IsWord(j, {"e"}) && !Is(j, TokenKind::Dash)) break;
+        }
+        const std::optional<GeographicAxis> second = GeographicAxisAt(j);
+        const bool pair = second && second->latitude != first->latitude;
+        const size_t end = pair ? second->end : first->end;
+        Event& event = Emit(EventKind::Geographic, i, end);
+        if (pair && first->degrees && second->degrees) {
+            event.geographic.latitude = first->latitude ? *first->degrees : *second->degrees;
+            event.geographic.longitude = first->latitude ? *second->degrees : *first->degrees;
+            event.geographic.span = event.span;
+        } else {
+            event.kind = EventKind::HalfCoordinates;  // read, not a direction; the vertex keeps no half
+            event.reason = pair ? Reason::CoordinateIllegible : Reason::CoordinatesIncomplete;
+        }
+        return end;
+    }
+
+    // An angle without a key word: a bearing by its quadrant ("70° 50' NO,
+    // 81,90 m"), or an azimuth that a distance follows ("ponto 4 - ponto 5:
+    // 118°30' e 420 m").
+    std::optional<size_t> BareDirectionAt(size_t i) {
+        const std::optional<Angle> angle = AngleAt(i);
+        if (!angle || angle->problem) return std::nullopt;
+        if (QuadrantAt(angle->end, std::nullopt)) return DirectionValue(i, i, i, DirectionKind::Bearing, {});
+        size_t j = angle->end;
+        if (IsWord(j, {"e"}) || IsMark(j, {","}) || Is(j, TokenKind::Dash)) ++j;
+        if (IsWord(j, {"distancia", "extensao"})) return DirectionValue(i, i, i, DirectionKind::Azimuth, {});
+        if (j == angle->end || !Is(j, TokenKind::Number) || !DistanceUnitAt(j + 1)) return std::nullopt;
+        return DirectionValue(i, i, i, DirectionKind::Azimuth, {});
+    }
+
+    // A length that is no leg's, passed over: a strip's width ("faixa de
+    // 4,00 m", "sendo 2,00 m para cada lado", "10 m de largura"), a vertex's
+    // distance from a landmark ("distante 61,40 m da margem"), a kilometre
+    // mark ("KM 682 + 129 metros"), an elevation ("cota 844,82 m").
+    std::optional<size_t> LengthAfter(size_t j) const {
+        for (int looked = 0; looked < 3 && !Is(j, TokenKind::Number); ++looked, ++j) {
+            if (!IsWord(j, {"de", "com", "igual", "a", "aproximadamente", "cerca"}) && !IsMark(j, {":", "="})) break;
+        }
+        if (!Is(j, TokenKind::Number) || DegreesMarkAt(j + 1)) return std::nullopt;
+        return DistanceUnitAt(j + 1).value_or(j + 1);
+    }
+
+    std::optional<size_t> LengthOfNoLegAt(size_t k) const {
+        const std::string& key = Key(k);
+        if (In(key, kWidthWords) || In(key, kOffsetWords) || In(key, kElevationWords)) return LengthAfter(k + 1);
+        if (key == "sendo" && Is(k + 1, TokenKind::Number)) {
+            const std::optional<size_t> end = DistanceUnitAt(k + 2);
+            if (end && IsWord(*end, {"para", "de", "em"}) && IsWord(*end + 1, {"cada"})) return *end + 2;
+        }
+        if (key == "km" && Is(k + 1, TokenKind::Number)) {
+            size_t end = k + 2;
+            if (IsMark(end, {"+"}) && Is(end + 1, TokenKind::Number)) end = DistanceUnitAt(end + 2).value_or(end + 2);
+            return end;
+        }
+        return std::nullopt;
+    }
+
+    // "10,00 m de largura": a number whose length a width word follows.
+    std::optional<size_t> WidthAfterNumberAt(size_t i) const {
+        const std::optional<size_t> end = DistanceUnitAt(i + 1);
+        if (!end || !IsWord(*end, {"de"}) || !IsWord(*end + 1, kWidthWords)) return std::nullopt;
+        return *end + 2;
+    }
+
+    // "até encontrar a cerca", "até a sua cabeceira": the end of a stretch
+    // that names no vertex.
+    size_t EmitTarget(size_t k, size_t after) {
+        Emit(EventKind::Target, k, after);
+        return after;
+    }
+
+    // "ângulo interno de 92°15'", "ângulo externo de 267°45'".
+    std::optional<size_t> AngleBetweenSidesAt(size_t k) {
+        size_t j = k + 1;
+        if (IsWord(j, {"horizontal"})) ++j;
+        if (!IsWord(j, {"interno", "externo"})) return std::nullopt;
+        Before before;
+        before.interior = Key(j) == "interno";
+        return DirectionAt(j, DirectionKind::Deflection, false, before);
+    }
+
     // --- Vertices ---
 
     Role RoleBefore(size_t k) const {
@@ -664,11 +1050,15 @@ private:
             event.toStart = true;
             return end;
         }
-        if (feminine || j >= tokens_.size() || (Is(j, TokenKind::Word) && IsVertexKeyword(Key(j)))) return std::nullopt;
-        const std::optional<WrittenName> name = NameAt(text_, tokens_[j].begin);
+        if (j >= tokens_.size()) return std::nullopt;
+        if (Is(j, TokenKind::Word) && IsVertexKeyword(Key(j))) {
+            if (NameAfterKeyword(j)) return std::nullopt;  // the vertex key word reads it
+            return EmitTarget(k, j);
+        }
+        const std::optional<WrittenName> name = feminine ? std::nullopt : NameAt(text_, tokens_[j].begin);
         const bool letters = name && std::any_of(name->name.begin(), name->name.end(),
                                                  [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-        if (!letters || !std::any_of(name->name.begin(), name->name.end(), ascii::IsDigit)) return std::nullopt;
+        if (!letters || !std::any_of(name->name.begin(), name->name.end(), ascii::IsDigit)) return EmitTarget(k, j);
         return EmitVertex(k, j, *name, Role::To);
     }
 
@@ -757,7 +1147,7 @@ private:
                !tokens_[first].capital) {
             ++first;
         }
-        if (last == first) return end;
+        if (last == first || (last - first == 1 && IsWord(first, kNoNeighbour))) return end;
         Event& event = Emit(EventKind::Neighbour, k, last);
         event.valueSpan = {tokens_[first].begin, tokens_[last - 1].end};
         event.text = OneLine(text_, event.valueSpan.begin, event.valueSpan.end);
@@ -790,48 +1180,89 @@ private:
         const std::string& key = Key(i);
         if (In(key, {"inicio", "inicial", "iniciase", "inicia", "iniciando", "comeca", "comecase", "partida"})) {
             Emit(EventKind::StartPhrase, i, i + 1);
-        } else if (IsLegStartVerb(key) ||
-                   (In(key, {"deste", "desse", "dai", "dali", "daquele", "daqui"}) &&
-                    (!Is(i + 1, TokenKind::Word) || IsLegStartVerb(Key(i + 1)) || IsVertexKeyword(Key(i + 1)) ||
-                     IsWord(i + 1, {"com", "em", "por", "pelo", "pela", "na", "no"})))) {
+        } else if (IsLegStartVerb(key)) {
             Emit(EventKind::LegStart, i, i + 1);
-        } else if (In(key, {"curva", "curvas", "arco", "raio", "desenvolvimento", "circular", "concordancia"})) {
+        } else if (In(key, kLeavingWords) &&
+                   (!Is(i + 1, TokenKind::Word) || IsLegStartVerb(Key(i + 1)) || IsVertexKeyword(Key(i + 1)) ||
+                    IsWord(i + 1, {"com", "em", "por", "pelo", "pela", "na", "no", "segue", "seguindo"}))) {
+            Emit(EventKind::LegStart, i, i + 1).fromWord = true;
+        } else if (In(key, kCurveWords)) {
             Emit(EventKind::Cue, i, i + 1).strong = true;
-        } else if (In(key, {"margem", "margens", "corrego", "rio", "ribeirao", "riacho", "sanga", "sinuosidade",
-                            "sinuosidades", "acompanhando", "acompanha", "percorrendo", "percorre", "cerca",
-                            "aproximadamente", "talvegue", "leito", "curso"})) {
+        } else if (In(key, kNaturalWords)) {
             Emit(EventKind::Cue, i, i + 1);
         }
     }
 
-    size_t WordStep(size_t i) {
-        const std::string& key = Key(i);
-        if (In(key, {"azimute", "az", "azim"})) return DirectionAt(i, DirectionKind::Azimuth, false);
-        if (key == "azimutes") return DirectionAt(i, DirectionKind::Azimuth, true);
-        if (key == "rumo") return DirectionAt(i, DirectionKind::Bearing, false);
-        if (key == "rumos") return DirectionAt(i, DirectionKind::Bearing, true);
-        if (key == "deflexao") return DirectionAt(i, DirectionKind::Deflection, false);
-        if (key == "deflexoes") return DirectionAt(i, DirectionKind::Deflection, true);
-        if (In(key, {"distancia", "distancias", "extensao"})) return DistanceKeywordAt(i);
-        std::optional<size_t> end;
-        if (key == "perimetro") end = PerimeterAt(i);
-        if (key == "fechamento") end = MisclosureAt(i);
-        if (!end) end = NeighbourAt(i);
-        if (!end && key == "com") end = SameNeighbourAt(i);
-        if (!end && IsVertexKeyword(key)) end = VertexAt(i);
-        if (!end && IsToVerb(key)) end = ToTargetAt(i);
-        if (!end) end = CoordinatesAt(i);
-        if (!end && list_) end = ListDirectionAt(i);
-        if (!end) end = AreaAt(i);
-        // Number words that are no area are passed over whole: read again
-        // from each of their words they would take quadratic time.
-        if (!end) {
-            if (const auto words = NumberWordsAt(i)) end = words->second;
+    // The recognisers of a word, in the order they are tried: each reads what
+    // starts at the word and returns the token after it, or none. One with
+    // no key words is tried at every word.
+    using Read = std::optional<size_t> (Recogniser::*)(size_t);
+    struct WordRecogniser {
+        WordList keys;
+        Read read;
+    };
+
+    std::optional<size_t> AzimuthAt(size_t i) { return DirectionAt(i, DirectionKind::Azimuth, false); }
+    std::optional<size_t> AzimuthsAt(size_t i) { return DirectionAt(i, DirectionKind::Azimuth, true); }
+    std::optional<size_t> BearingAt(size_t i) { return DirectionAt(i, DirectionKind::Bearing, false); }
+    std::optional<size_t> BearingsAt(size_t i) { return DirectionAt(i, DirectionKind::Bearing, true); }
+    std::optional<size_t> DeflectionAt(size_t i) { return DirectionAt(i, DirectionKind::Deflection, false); }
+    std::optional<size_t> DeflectionsAt(size_t i) { return DirectionAt(i, DirectionKind::Deflection, true); }
+    // "deflete à direita 62°", "volvendo 48° à direita"; a turn word without
+    // an angle is passed over ("deflete à esquerda, segue com azimute ...").
+    std::optional<size_t> TurnAt(size_t i) {
+        for (size_t j = i + 1; j < i + 5 && j < tokens_.size(); ++j) {
+            if (AngleAt(j)) return DirectionAt(i, DirectionKind::Deflection, false);
+            if (!IsWord(j, {"a", "para", "direita", "esquerda", "de", "em", "um", "angulo"})) break;
         }
-        if (end) return *end;
+        return std::nullopt;
+    }
+    std::optional<size_t> DistanceAt(size_t i) { return DistanceKeywordAt(i); }
+    std::optional<size_t> ListAt(size_t i) { return list_ ? ListDirectionAt(i) : std::nullopt; }
+    // Number words that are no area are passed over whole: read again from
+    // each of their words they would take quadratic time.
+    std::optional<size_t> NumberWordsPassedAt(size_t i) {
+        if (const auto words = NumberWordsAt(i)) return words->second;
+        return std::nullopt;
+    }
+    std::optional<size_t> VertexWordAt(size_t i) { return IsVertexKeyword(Key(i)) ? VertexAt(i) : std::nullopt; }
+    std::optional<size_t> ToWordAt(size_t i) { return IsToVerb(Key(i)) ? ToTargetAt(i) : std::nullopt; }
+    std::optional<size_t> NoLegLengthAt(size_t i) { return LengthOfNoLegAt(i); }
+
+    size_t WordStep(size_t i) {
+        static const WordRecogniser kRecognisers[] = {
+            {kAzimuthKeys, &Recogniser::AzimuthAt},
+            {kAzimuthsKeys, &Recogniser::AzimuthsAt},
+            {kBearingKeys, &Recogniser::BearingAt},
+            {kBearingsKeys, &Recogniser::BearingsAt},
+            {kDeflectionKeys, &Recogniser::DeflectionAt},
+            {kDeflectionsKeys, &Recogniser::DeflectionsAt},
+            {kAngleKeys, &Recogniser::AngleBetweenSidesAt},
+            {{}, &Recogniser::TurnWordAt},
+            {kDistanceKeys, &Recogniser::DistanceAt},
+            {kPerimeterKeys, &Recogniser::PerimeterAt},
+            {kMisclosureKeys, &Recogniser::MisclosureAt},
+            {kGeographicKeys, &Recogniser::GeographicAt},
+            {{}, &Recogniser::NoLegLengthAt},
+            {{}, &Recogniser::NeighbourAt},
+            {kSameKeys, &Recogniser::SameNeighbourAt},
+            {{}, &Recogniser::VertexWordAt},
+            {{}, &Recogniser::ToWordAt},
+            {{}, &Recogniser::CoordinatesAt},
+            {{}, &Recogniser::ListAt},
+            {{}, &Recogniser::AreaAt},
+            {{}, &Recogniser::NumberWordsPassedAt},
+        };
+        const std::string& key = Key(i);
+        for (const WordRecogniser& recogniser : kRecognisers) {
+            if (!recogniser.keys.empty() && !In(key, recogniser.keys)) continue;
+            if (const std::optional<size_t> end = (this->*recogniser.read)(i)) return *end;
+        }
         EmitMarker(i);
         return i + 1;
     }
+
+    std::optional<size_t> TurnWordAt(size_t i) { return In(Key(i), kTurnVerbs) ? TurnAt(i) : std::nullopt; }
 
     std::optional<size_t> SameNeighbourAt(size_t k) {
         const std::optional<size_t> end = SameAt(k + 1);
@@ -839,13 +1270,21 @@ private:
         return end;
     }
 
+    // The recognisers of a number, in the order they are tried.
     size_t NumberStep(size_t i) {
-        std::optional<size_t> end;
-        if (list_) end = ListDirectionAt(i);
-        if (!end) end = AreaAt(i);
-        if (!end) end = DistanceValue(i, i, true);
-        return end.value_or(i + 1);
+        static constexpr Read kRecognisers[] = {
+            &Recogniser::GeographicAt,        &Recogniser::TrailingCoordinatesAt, &Recogniser::ListAt,
+            &Recogniser::BareDirectionAt,     &Recogniser::AreaAt,                &Recogniser::NoLegWidthAt,
+            &Recogniser::DistanceWithUnitAt,
+        };
+        for (const Read read : kRecognisers) {
+            if (const std::optional<size_t> end = (this->*read)(i)) return *end;
+        }
+        return i + 1;
     }
+
+    std::optional<size_t> DistanceWithUnitAt(size_t i) { return DistanceValue(i, i, true); }
+    std::optional<size_t> NoLegWidthAt(size_t i) { return WidthAfterNumberAt(i); }
 
     size_t Step(size_t i) {
         if (tokens_[i].paragraph) list_.reset();
@@ -867,6 +1306,8 @@ private:
     const std::vector<Token>& tokens_;
     std::vector<Event> events_;
     std::optional<DirectionKind> list_;  // the kind of the angles of a list being read
+    DecimalMark decimalMark_;
+    bool counterclockwise_;  // the text says it runs counterclockwise ("sentido anti-horário")
 };
 
 }  // namespace

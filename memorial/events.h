@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,8 @@ namespace memorial {
 
 enum class EventKind {
     Vertex,            // "da estaca 1", "até o vértice M-105", "até atingir o V-01", "ao ponto inicial"
-    Coordinates,       // "N 7.749.936,42 m e E 591.205,46 m", "(E=...; N=...)"
+    Coordinates,       // "N 7.749.936,42 m e E 591.205,46 m", "(E=...; N=...)", "612.480 m E e 7.954.210 m N"
+    Geographic,        // "20°14'44\" S e 56°21'59\" WGr.": a vertex's latitude and longitude
     HalfCoordinates,   // one axis alone, or a coordinate that is no number: reason
     Direction,         // an azimuth, bearing or deflection read whole
     DirectionProblem,  // one that cannot be read: reason
@@ -23,6 +25,7 @@ enum class EventKind {
     Neighbour,         // "confrontando com Rua das Palmeiras"
     SameNeighbour,     // "com o mesmo"
     LegStart,          // "deste,", "daí", "segue": what follows is the next leg
+    Target,            // "até encontrar a cerca", "até a sua cabeceira": where a stretch ends, unnamed
     StartPhrase,       // "início", "inicial", "inicia-se": the description's first vertex
     Cue,               // a word of a curve or a natural boundary, not of a straight leg
     Area,              // m²
@@ -41,6 +44,7 @@ struct Event {
     Role role = Role::Unknown;
     bool toStart = false;
     Coordinates coordinates;
+    GeographicCoordinates geographic;
     Direction direction;
     Extended value = 0;  // distance, area, perimeter
     std::string text;    // neighbour
@@ -49,6 +53,12 @@ struct Event {
     // arco, raio), else a natural boundary (margem, córrego).
     Reason reason = Reason::NoDirection;
     bool strong = false;
+    // A direction or distance read but to be verified, and what was read.
+    std::optional<Reason> verify;
+    std::string detail;
+    // LegStart: a word that leaves a vertex ("daí", "deste"), not a verb
+    // of going ("segue").
+    bool fromWord = false;
 };
 
 std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& tokens);

@@ -1,8 +1,11 @@
 #include "memorial/numbers.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "geometry/brazilian.h"
+#include "geometry/number_text.h"
 
 namespace memorial {
 
@@ -17,6 +20,46 @@ std::optional<geometry::Extended> ReadDecimal(std::string_view digits) {
     const std::optional<geometry::BrazilianNumber> number = geometry::ReadBrazilianNumber(digits);
     if (!number || number->value >= kBeyondAnyMeasure) return std::nullopt;
     return number->value;
+}
+
+std::optional<DecimalMark> OwnDecimalMark(std::string_view digits) {
+    const size_t last = digits.find_last_of(".,");
+    const std::optional<geometry::BrazilianNumber> number = geometry::ReadBrazilianNumber(digits);
+    if (last == std::string_view::npos || !number || number->thousandsOrDecimal) return std::nullopt;
+    if (digits[last] == ',') return DecimalMark::Comma;
+    // Dots alone in groups of three are thousands ("1.234.567"), which say nothing.
+    const bool thousandsAlone = digits.find(',') == std::string_view::npos && number->value == std::floor(number->value) &&
+                                digits.size() - last - 1 == 3 && digits.front() != '0' && digits.find('.') <= 3;
+    if (thousandsAlone) return std::nullopt;
+    return DecimalMark::Point;
+}
+
+namespace {
+
+// "1.334.87": dots in thousands, then a dot and one or two decimals.
+std::optional<geometry::Extended> DotForDecimalComma(std::string_view digits) {
+    const size_t last = digits.rfind('.');
+    if (last == std::string_view::npos || digits.find(',') != std::string_view::npos) return std::nullopt;
+    const std::string_view decimals = digits.substr(last + 1);
+    if (decimals.empty() || decimals.size() > 2 || digits.find('.') == last) return std::nullopt;
+    std::string repaired(digits);
+    repaired[last] = ',';
+    return ReadDecimal(repaired);
+}
+
+}  // namespace
+
+std::optional<Measure> ReadMeasure(std::string_view digits, DecimalMark textMark) {
+    const std::optional<geometry::BrazilianNumber> number = geometry::ReadBrazilianNumber(digits);
+    if (number && number->value < kBeyondAnyMeasure) {
+        if (!number->thousandsOrDecimal || textMark == DecimalMark::Comma) return Measure{number->value, {}};
+        const geometry::Extended value = textMark == DecimalMark::Point ? geometry::ParseNumber(digits) : number->value;
+        return Measure{value, Reason::ThousandsOrDecimal};
+    }
+    if (const std::optional<geometry::Extended> repaired = DotForDecimalComma(digits)) {
+        return Measure{*repaired, Reason::RepairedTypo};
+    }
+    return std::nullopt;
 }
 
 std::optional<int> NumberWordValue(std::string_view word) {

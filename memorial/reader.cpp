@@ -32,13 +32,20 @@ struct Stretch {
     // ("do vértice 1 ao vértice 2: azimute ..."), and its coordinates.
     std::optional<std::string> aheadTo;
     std::optional<Coordinates> aheadCoordinates;
+    std::optional<GeographicCoordinates> aheadGeographic;
+    // Readings of the stretch's direction and distance to verify, for the
+    // leg it becomes.
+    std::vector<Verify> verify;
     bool curveCue = false, naturalCue = false;
+    bool leftVertex = false;  // the stretch was opened by words of going ("daí", "segue")
     std::vector<Piece> pieces;
 
     bool HoldsDirection() const { return direction || directionProblemStrong; }
     bool HoldsDistance() const { return distance || distanceProblemStrong; }
     bool HasContent() const { return HoldsDirection() || HoldsDistance(); }
     bool IsLeg() const { return direction && distance && !curveCue; }
+    bool HoldsDistanceAlone() const { return HoldsDistance() && !HoldsDirection(); }
+    bool HasCues() const { return curveCue || naturalCue; }
 
     void Cover(Span more) { span = span ? Union(*span, more) : more; }
     void ForgetCues() {
@@ -64,7 +71,8 @@ public:
     void Take(const Event& e) {
         switch (e.kind) {
             case EventKind::Vertex: return TakeVertex(e);
-            case EventKind::Coordinates: return TakeCoordinates(e);
+            case EventKind::Coordinates: case EventKind::Geographic: return TakeCoordinates(e);
+            case EventKind::Target: return TakeTarget();
             case EventKind::HalfCoordinates:
                 memorial_.unread.push_back({e.span, e.reason});
                 coordinatesFor_ = Target::None;
@@ -77,9 +85,14 @@ public:
                     CloseAhead();
                 } else if (stretch_.curveCue && stretch_.HasContent()) {
                     Close("");  // the curve's description ends where the next leg starts
+                } else if (e.fromWord && (stretch_.HasContent() || (stretch_.HasCues() && stretch_.leftVertex))) {
+                    Close("");  // "daí", "deste": the stretch before ends at a vertex it does not name
+                } else if (stretch_.HoldsDistanceAlone()) {
+                    Close("");  // "na distância de 132 m, pela qual segue ... no rumo": a length with no direction
                 }
                 if (!stretch_.HasContent()) stretch_.ForgetCues();
                 stretch_.Cover(e.span);
+                stretch_.leftVertex = true;
                 NextPieceStarts();
                 return;
             case EventKind::StartPhrase: return TakeStartPhrase();
@@ -133,7 +146,14 @@ private:
         const bool isLeg = stretch_.IsLeg() && !(deflection && azimuthBeforeUnknown_);
         const bool named = stretch_.neighbourSource != NeighbourSource::None;
         if (isLeg) {
+            const bool firstLeg = memorial_.legs.empty();
+            std::vector<Verify> verify = std::move(stretch_.verify);
+            if (deflection && firstLeg) verify.push_back({stretch_.span.value_or(Span{}), Reason::FirstLegDeflection, {}, {}});
             memorial_.legs.push_back(LegOfStretch(to));
+            for (Verify& item : verify) {
+                item.leg = memorial_.legs.size() - 1;
+                memorial_.verify.push_back(std::move(item));
+            }
             neighbourBeforeLastLeg_ = previousNeighbour_;
             const Leg& leg = memorial_.legs.back();
             previousNeighbour_ =
@@ -177,6 +197,7 @@ private:
             leg.neighbourSource = NeighbourSource::Carried;
         }
         leg.toCoordinates = stretch_.aheadCoordinates;
+        leg.toGeographic = stretch_.aheadGeographic;
         leg.span = *stretch_.span;
         leg.pieces = std::move(stretch_.pieces);
         std::stable_sort(leg.pieces.begin(), leg.pieces.end(),
@@ -220,36 +241,61 @@ private:
         stretch_.pieces.push_back({PieceKind::FromVertex, e.valueSpan});
     }
 
+    // Coordinates go to the vertex `coordinatesFor_` names, which may be
+    // given plane and geographic ones, each once.
     void TakeCoordinates(const Event& e) {
-        const Target target = coordinatesFor_;
-        coordinatesFor_ = Target::None;
-        switch (target) {
+        const bool plane = e.kind == EventKind::Coordinates;
+        const auto give = [&](std::optional<Coordinates>& planeSlot, std::optional<GeographicCoordinates>& geoSlot) {
+            const bool given = plane ? planeSlot.has_value() : geoSlot.has_value();
+            if (given) {
+                coordinatesFor_ = Target::None;
+                return false;
+            }
+            if (plane) {
+                planeSlot = e.coordinates;
+            } else {
+                geoSlot = e.geographic;
+            }
+            return true;
+        };
+        switch (coordinatesFor_) {
             case Target::None: return;
             case Target::Start:
-                if (!memorial_.start.coordinates) memorial_.start.coordinates = e.coordinates;
-                if (stretch_.span) stretch_.Cover(e.span);
+                if (give(memorial_.start.coordinates, memorial_.start.geographic) && stretch_.span) stretch_.Cover(e.span);
                 return;
-            case Target::LastLeg: return GiveCoordinates(memorial_.legs.back(), e);
-            case Target::PreviousEnd:
-                if (!memorial_.legs.back().toCoordinates) memorial_.legs.back().toCoordinates = e.coordinates;
+            case Target::LastLeg: case Target::PreviousEnd: {
+                Leg& leg = memorial_.legs.back();
+                if (give(leg.toCoordinates, leg.toGeographic) && coordinatesFor_ == Target::LastLeg) {
+                    leg.pieces.push_back({PieceKind::Coordinates, e.span});
+                    leg.span = Union(leg.span, e.span);
+                }
                 return;
+            }
             case Target::AheadTo:
-                stretch_.aheadCoordinates = e.coordinates;
-                stretch_.pieces.push_back({PieceKind::Coordinates, e.span});
-                stretch_.Cover(e.span);
+                if (give(stretch_.aheadCoordinates, stretch_.aheadGeographic)) {
+                    stretch_.pieces.push_back({PieceKind::Coordinates, e.span});
+                    stretch_.Cover(e.span);
+                }
                 return;
-            case Target::ApproachEnd:
-                GiveCoordinates(memorial_.approach->leg, e);
-                memorial_.start.coordinates = memorial_.approach->leg.toCoordinates;
+            case Target::ApproachEnd: {
+                Leg& leg = memorial_.approach->leg;
+                if (give(leg.toCoordinates, leg.toGeographic)) {
+                    leg.pieces.push_back({PieceKind::Coordinates, e.span});
+                    leg.span = Union(leg.span, e.span);
+                    memorial_.start.coordinates = leg.toCoordinates;
+                    memorial_.start.geographic = leg.toGeographic;
+                }
                 return;
+            }
         }
     }
 
-    static void GiveCoordinates(Leg& leg, const Event& e) {
-        if (leg.toCoordinates) return;
-        leg.toCoordinates = e.coordinates;
-        leg.pieces.push_back({PieceKind::Coordinates, e.span});
-        leg.span = Union(leg.span, e.span);
+    // "até encontrar a cerca": a stretch ends at a vertex it does not name
+    // when it holds a whole leg, nothing but a length, or nothing of a leg
+    // after the words that opened it; a direction waits for its distance.
+    void TakeTarget() {
+        if (stretch_.aheadTo || !stretch_.span) return;
+        if (stretch_.IsLeg() || stretch_.HoldsDistanceAlone() || !stretch_.HasContent()) Close("");
     }
 
     // What a direction and a distance share: a problem without a value
@@ -285,6 +331,7 @@ private:
         }
         stretch_.direction = e.direction;
         stretch_.pieces.push_back({PieceKind::Direction, e.valueSpan});
+        if (e.verify) stretch_.verify.push_back({e.valueSpan, *e.verify, {}, e.detail});
     }
 
     void TakeDistance(const Event& e) {
@@ -298,6 +345,7 @@ private:
         }
         stretch_.distance = e.value;
         stretch_.pieces.push_back({PieceKind::Distance, e.valueSpan});
+        if (e.verify) stretch_.verify.push_back({e.valueSpan, *e.verify, {}, e.detail});
     }
 
     // A neighbour right after a leg's end, before anything of the next leg,

@@ -55,6 +55,13 @@ struct Coordinates {
     Span span;
 };
 
+// A vertex's stated latitude and longitude, decimal degrees (south and west
+// negative), and where the text states them.
+struct GeographicCoordinates {
+    Extended latitude = 0, longitude = 0;
+    Span span;
+};
+
 // Where a leg's neighbour comes from.
 enum class NeighbourSource {
     None,          // no neighbour named yet
@@ -70,6 +77,7 @@ struct Leg {
     std::string neighbour;
     NeighbourSource neighbourSource = NeighbourSource::None;
     std::optional<Coordinates> toCoordinates;  // of the end vertex, when stated
+    std::optional<GeographicCoordinates> toGeographic;
     Span span;                                 // the whole leg
     std::vector<Piece> pieces;                 // in the order of the text
 };
@@ -78,6 +86,7 @@ struct Vertex {
     std::string name;
     Span nameSpan;
     std::optional<Coordinates> coordinates;
+    std::optional<GeographicCoordinates> geographic;
 };
 
 // The leg from a reference mark to the first vertex ("o ponto de partida ...

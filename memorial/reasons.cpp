@@ -22,13 +22,14 @@ constexpr std::pair<Reason, std::string_view> kTexts[] = {
     {Reason::DistanceIllegible, "distância ilegível"},
     {Reason::CoordinateIllegible, "coordenada ilegível"},
     {Reason::CoordinatesIncomplete, "coordenadas incompletas: falta N ou E"},
-    {Reason::ThousandsOrDecimal, "ponto de milhar ou decimal? lido como milhar"},
+    {Reason::ThousandsOrDecimal, "ponto de milhar ou decimal?"},
     {Reason::RepairedTypo, "erro de digitação lido como o texto parece querer"},
     {Reason::LetterOForZero, "letra O lida como zero"},
     {Reason::OutOfScale, "distância fora da escala da parcela"},
     {Reason::FirstLegDeflection, "deflexão no primeiro lado: girada a partir do azimute 0°"},
     {Reason::StatedCoordinatesDisagree, "coordenadas declaradas diferem das calculadas"},
     {Reason::AngleBetweenSides, "ângulo entre lados convertido em deflexão"},
+    {Reason::OldUnit, "unidade antiga convertida (braça = 2,20 m)"},
 };
 
 }  // namespace

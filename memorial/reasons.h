@@ -31,6 +31,7 @@ enum class Reason {
     FirstLegDeflection,
     StatedCoordinatesDisagree,
     AngleBetweenSides,
+    OldUnit,
 };
 
 // The reason as the user reads it, in Portuguese.

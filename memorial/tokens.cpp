@@ -153,9 +153,33 @@ size_t ScanWord(std::string_view text, size_t at, Token& token) {
     return end;
 }
 
-size_t ScanDigits(std::string_view text, size_t at, std::string& key, int& groupDigits) {
-    while (IsDigitAt(text, at)) {
-        key += text[at++];
+bool IsMarkAt(std::string_view text, size_t at) {
+    const CharClass k = ClassAt(text, at);
+    return at < text.size() && (k == CharClass::Degree || k == CharClass::Minute || k == CharClass::Second);
+}
+
+// A letter O inside a number, where a scan or a typist put it for a zero:
+// a capital O after a digit and before a digit, a separator and a digit, or
+// an angle's mark ("1O5°", "7O°", "1O,00 m"); a small o only before digits
+// that a degree mark follows ("1o5°"), as "87o41'" writes the degree mark so.
+bool LetterOForZeroAt(std::string_view text, size_t at) {
+    if (at >= text.size() || (text[at] != 'O' && text[at] != 'o')) return false;
+    const size_t next = at + 1;
+    if (text[at] == 'o') {
+        size_t digits = next;
+        while (IsDigitAt(text, digits)) ++digits;
+        return digits > next && ClassAt(text, digits) == CharClass::Degree;
+    }
+    const bool separatorAndDigit =
+        next < text.size() && (text[next] == ',' || text[next] == '.') && IsDigitAt(text, next + 1);
+    return IsDigitAt(text, next) || IsMarkAt(text, next) || separatorAndDigit;
+}
+
+size_t ScanDigits(std::string_view text, size_t at, Token& token, int& groupDigits) {
+    while (IsDigitAt(text, at) || (groupDigits > 0 && LetterOForZeroAt(text, at))) {
+        token.letterO = token.letterO || !IsDigitAt(text, at);
+        token.key += IsDigitAt(text, at) ? text[at] : '0';
+        ++at;
         ++groupDigits;
     }
     return at;
@@ -168,7 +192,7 @@ size_t ScanNumber(std::string_view text, size_t at, Token& token) {
     token.kind = TokenKind::Number;
     int groupDigits = 0;
     char lastSeparator = 0;
-    at = ScanDigits(text, at, token.key, groupDigits);
+    at = ScanDigits(text, at, token, groupDigits);
     size_t end = at;
     while (at < text.size()) {
         const char c = text[at];
@@ -182,7 +206,7 @@ size_t ScanNumber(std::string_view text, size_t at, Token& token) {
             token.key += c;
             lastSeparator = c;
             groupDigits = 0;
-            at = end = ScanDigits(text, digits, token.key, groupDigits);
+            at = end = ScanDigits(text, digits, token, groupDigits);
             continue;
         }
         if (!IsSpaceClass(ClassAt(text, at))) break;
@@ -194,7 +218,7 @@ size_t ScanNumber(std::string_view text, size_t at, Token& token) {
             continue;
         }
         if (!IsDigitAt(text, gap.end) || lastSeparator != '.' || groupDigits >= 3) break;
-        at = end = ScanDigits(text, gap.end, token.key, groupDigits);
+        at = end = ScanDigits(text, gap.end, token, groupDigits);
     }
     return end;
 }

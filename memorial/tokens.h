@@ -35,6 +35,7 @@ struct Token {
     bool allCapitals = false;  // a word whose letters are all capitals
     bool glued = false;        // nothing between this token and the one before
     bool paragraph = false;    // a blank line before this token
+    bool letterO = false;      // a number with a letter O read as a zero ("1O5")
 };
 
 std::vector<Token> Tokenize(std::string_view text);

@@ -305,13 +305,12 @@ std::vector<MemorialCase> Memorials() {
          "vértice 7; deste, segue com rumo de 95°00'00\" NO e distância de 10,00 m até o vértice 8; deste, segue com "
          "azimute de 300°00'00\" e distância de 15,00 m até o vértice 1.",
          "1", std::nullopt,
-         {{"1", "2", kAz, "10.0000", "", 50}, {"8", "1", kAz, "300.0000", "", 15}},
+         {{"1", "2", kAz, "10.0000", "", 50}, {"6", "7", kAz, "300.0000", "", 10}, {"8", "1", kAz, "300.0000", "", 15}},
          {{kCurve, "deste, segue em curva à direita com raio de 30,00 m e desenvolvimento de 47,12 m até o vértice 3"},
           {"minutos ilegíveis", "deste, segue com azimute de 87°75'00\" e distância de 20,00 m até o vértice 4"},
           {"rumo sem quadrante", "deste, segue com rumo de 45°00'00\" e distância de 20,00 m até o vértice 5"},
           {"trecho sem distância", "deste, segue com azimute de 200°00'00\" até o vértice 6"},
           {"coordenadas incompletas: falta N ou E", "N 7.000.000,00"},
-          {"distância ilegível", "deste, segue com azimute de 300°00'00\" e distância de 1O,00 m até o vértice 7"},
           {"rumo acima de 90°", "deste, segue com rumo de 95°00'00\" NO e distância de 10,00 m até o vértice 8"}}},
         {"EscrituraSemDescricao",
          "ESCRITURA PÚBLICA DE COMPRA E VENDA. Outorgante: Fulano de Tal, CPF 123.456.789-00. Imóvel objeto da "
