@@ -540,14 +540,14 @@ private:
     std::optional<std::pair<Extended, size_t>> NumberWordsAt(size_t i) const {
         Extended total = 0, group = 0;
         size_t j = i;
-        for (; Is(j, TokenKind::Word) || (IsMark(j, {","}) && j > i && Key(j - 1) == "mil"); ++j) {
+        for (; Is(j, TokenKind::Word) || (IsMark(j, {","}) && j > i && In(Key(j - 1), {"mil", "milhao", "milhoes"})); ++j) {
             if (Is(j, TokenKind::Punct)) {
                 if (!Is(j + 1, TokenKind::Word) || !NumberWordValue(Key(j + 1))) break;
                 continue;  // "cinco mil, trezentos"
             }
             const std::optional<int> word = NumberWordValue(Key(j));
-            if (word && *word == 1000) {
-                total += (group == 0 ? 1 : group) * 1000;
+            if (word && (*word == 1000 || *word == 1000000)) {
+                total += (group == 0 ? 1 : group) * *word;
                 group = 0;
             } else if (word) {
                 group += *word;
@@ -569,7 +569,9 @@ private:
             quantity.decimals = DecimalsOf(Key(i));
             // "512,36 (quinhentos e doze metros e trinta e seis decímetros
             // quadrados)": the unit in the words that spell the figure out.
-            if (const std::optional<std::pair<AreaUnit, size_t>> spelled = UnitSpelledOutAt(j)) {
+            // "1.253.981,46m (… metros quadrados …)": the unit of length typed for the area's.
+            const size_t words = IsWord(j, {"m", "metros"}) && IsMark(j + 1, {"("}) ? j + 1 : j;
+            if (const std::optional<std::pair<AreaUnit, size_t>> spelled = UnitSpelledOutAt(words)) {
                 quantity.unit = spelled->first;
                 quantity.unitInFull = true;
                 quantity.end = spelled->second;
@@ -1176,6 +1178,17 @@ private:
 
     // --- Everything else ---
 
+    // "pelo Rio Cabaçal abaixo", "por este abaixo", "por uma linha reta":
+    // words that go along a boundary, as a leg's verb would.
+    bool GoesAlongAt(size_t i) const {
+        if (IsWord(i, {"pelo", "pela", "pelos", "pelas"})) {
+            return IsWord(i + 1, kNaturalWords) || IsWord(i + 2, kNaturalWords);
+        }
+        if (!IsWord(i, {"por"})) return false;
+        return IsWord(i + 1, {"este", "esta", "estes", "estas", "linha"}) ||
+               (IsWord(i + 1, {"uma"}) && IsWord(i + 2, {"linha"}));
+    }
+
     void EmitMarker(size_t i) {
         const std::string& key = Key(i);
         if (In(key, {"inicio", "inicial", "iniciase", "inicia", "iniciando", "comeca", "comecase", "partida"})) {
@@ -1184,8 +1197,11 @@ private:
             Emit(EventKind::LegStart, i, i + 1);
         } else if (In(key, kLeavingWords) &&
                    (!Is(i + 1, TokenKind::Word) || IsLegStartVerb(Key(i + 1)) || IsVertexKeyword(Key(i + 1)) ||
-                    IsWord(i + 1, {"com", "em", "por", "pelo", "pela", "na", "no", "segue", "seguindo"}))) {
+                    IsWord(i + 1, kTurnVerbs) || IsWord(i + 1, kOtherGoingVerbs) ||
+                    IsWord(i + 1, {"com", "em", "por", "pelo", "pela", "na", "no"}))) {
             Emit(EventKind::LegStart, i, i + 1).fromWord = true;
+        } else if (GoesAlongAt(i)) {
+            Emit(EventKind::LegStart, i, i + 1);
         } else if (In(key, kCurveWords)) {
             Emit(EventKind::Cue, i, i + 1).strong = true;
         } else if (In(key, kNaturalWords)) {

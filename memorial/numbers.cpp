@@ -74,7 +74,7 @@ std::optional<int> NumberWordValue(std::string_view word) {
         {"duzentas", 200},    {"trezentos", 300},  {"trezentas", 300},  {"quatrocentos", 400}, {"quatrocentas", 400},
         {"quinhentos", 500},  {"quinhentas", 500}, {"seiscentos", 600}, {"seiscentas", 600},  {"setecentos", 700},
         {"setecentas", 700},  {"oitocentos", 800}, {"oitocentas", 800}, {"novecentos", 900},  {"novecentas", 900},
-        {"mil", 1000},
+        {"mil", 1000},        {"hum", 1},          {"milhao", 1000000}, {"milhoes", 1000000},
     };
     for (const auto& [text, value] : kWords) {
         if (word == text) return value;

@@ -72,7 +72,7 @@ public:
         switch (e.kind) {
             case EventKind::Vertex: return TakeVertex(e);
             case EventKind::Coordinates: case EventKind::Geographic: return TakeCoordinates(e);
-            case EventKind::Target: return TakeTarget();
+            case EventKind::Target: return TakeTarget(e);
             case EventKind::HalfCoordinates:
                 memorial_.unread.push_back({e.span, e.reason});
                 coordinatesFor_ = Target::None;
@@ -293,9 +293,11 @@ private:
     // "até encontrar a cerca": a stretch ends at a vertex it does not name
     // when it holds a whole leg, nothing but a length, or nothing of a leg
     // after the words that opened it; a direction waits for its distance.
-    void TakeTarget() {
+    void TakeTarget(const Event& e) {
         if (stretch_.aheadTo || !stretch_.span) return;
-        if (stretch_.IsLeg() || stretch_.HoldsDistanceAlone() || !stretch_.HasContent()) Close("");
+        if (!stretch_.IsLeg() && !stretch_.HoldsDistanceAlone() && stretch_.HasContent()) return;
+        stretch_.Cover(e.span);
+        Close("");
     }
 
     // What a direction and a distance share: a problem without a value

@@ -30,6 +30,10 @@ inline constexpr std::string_view kFromWords[] = {
 // Words that leave the vertex just reached: the next leg starts.
 inline constexpr std::string_view kLeavingWords[] = {"deste", "desse", "dai", "dali", "daquele", "daqui"};
 
+// Other verbs of going, after which a leaving word starts a leg ("daí sobe").
+inline constexpr std::string_view kOtherGoingVerbs[] = {"sobe", "desce", "vai", "seguiu", "seguiuse", "ruma",
+                                                        "rumando", "atravessa", "cruza", "parte", "partindo"};
+
 // Verbs of going along a leg.
 inline constexpr std::string_view kGoingVerbs[] = {"segue",      "seguese",   "seguindo", "prossegue",
                                                    "prosseguindo", "continua", "continuando"};
