@@ -1202,6 +1202,8 @@ private:
             Emit(EventKind::LegStart, i, i + 1).fromWord = true;
         } else if (GoesAlongAt(i)) {
             Emit(EventKind::LegStart, i, i + 1);
+        } else if (In(key, kTieWords)) {
+            Emit(EventKind::Tie, i, i + 1);
         } else if (In(key, kCurveWords)) {
             Emit(EventKind::Cue, i, i + 1).strong = true;
         } else if (In(key, kNaturalWords)) {

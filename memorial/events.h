@@ -28,6 +28,7 @@ enum class EventKind {
     Target,            // "até encontrar a cerca", "até a sua cabeceira": where a stretch ends, unnamed
     StartPhrase,       // "início", "inicial", "inicia-se": the description's first vertex
     Cue,               // a word of a curve or a natural boundary, not of a straight leg
+    Tie,               // "amarrado": the legs of the sentence tie a reference mark
     Area,              // m²
     Perimeter,         // m
     SentenceEnd,

@@ -103,7 +103,8 @@ public:
             case EventKind::Perimeter:
                 if (!memorial_.perimeter) memorial_.perimeter = Declared{e.value, e.span};
                 return;
-            case EventKind::SentenceEnd: coordinatesFor_ = Target::None; return;
+            case EventKind::Tie: tieInSentence_ = true; return;
+            case EventKind::SentenceEnd: return EndSentence();
         }
     }
 
@@ -154,6 +155,7 @@ private:
                 item.leg = memorial_.legs.size() - 1;
                 memorial_.verify.push_back(std::move(item));
             }
+            TakeApproachFromReference();
             neighbourBeforeLastLeg_ = previousNeighbour_;
             const Leg& leg = memorial_.legs.back();
             previousNeighbour_ =
@@ -215,8 +217,9 @@ private:
             stretch_.pieces.push_back({PieceKind::ToVertex, e.valueSpan});
             if (stretch_.HasContent()) {
                 const bool isLeg = Close(name);
-                coordinatesFor_ = isLeg ? Target::LastLeg : Target::None;
-                trailingNeighbour_ = isLeg;
+                const bool approach = isLeg && memorial_.legs.empty();  // the leg from a reference mark
+                coordinatesFor_ = !isLeg ? Target::None : approach ? Target::ApproachEnd : Target::LastLeg;
+                trailingNeighbour_ = isLeg && !approach;
             } else {
                 stretch_.aheadTo = name;
                 NextPieceStarts();
@@ -381,9 +384,14 @@ private:
     // a reference mark to the perimeter's first vertex.
     void TakeStartPhrase() {
         if (memorial_.legs.size() != 1 || memorial_.approach || stretch_.span) return;
+        MakeFirstLegTheApproach();
+    }
+
+    void MakeFirstLegTheApproach() {
         Approach approach{memorial_.start, std::move(memorial_.legs[0])};
         memorial_.legs.clear();
-        Vertex start{approach.leg.to, {}, approach.leg.toCoordinates};
+        std::erase_if(memorial_.verify, [](const Verify& v) { return v.leg.has_value(); });
+        Vertex start{approach.leg.to, {}, approach.leg.toCoordinates, approach.leg.toGeographic};
         for (const Piece& piece : approach.leg.pieces) {
             if (piece.kind == PieceKind::ToVertex) start.nameSpan = piece.span;
         }
@@ -394,8 +402,36 @@ private:
         trailingNeighbour_ = false;
     }
 
+    // A sentence that ties a reference mark to points around it: its legs are
+    // no sides; the first leg from that mark later leads to the perimeter.
+    void EndSentence() {
+        coordinatesFor_ = Target::None;
+        if (tieInSentence_) {
+            if (stretch_.IsLeg()) Close("");
+            std::vector<Leg>& legs = memorial_.legs;
+            for (size_t i = sentenceFirstLeg_; i < legs.size(); ++i) {
+                if (i == sentenceFirstLeg_) referenceMark_ = legs[i].from;
+                memorial_.unread.push_back({legs[i].span, Reason::Tie});
+            }
+            std::erase_if(memorial_.verify, [&](const Verify& v) { return v.leg && *v.leg >= sentenceFirstLeg_; });
+            legs.resize(std::min(legs.size(), sentenceFirstLeg_));
+        }
+        tieInSentence_ = false;
+        sentenceFirstLeg_ = memorial_.legs.size() + (stretch_.HasContent() ? 1 : 0);
+    }
+
+    // The first leg from a reference mark the text tied: the approach.
+    void TakeApproachFromReference() {
+        if (memorial_.legs.size() != 1 || memorial_.approach || !referenceMark_) return;
+        if (memorial_.legs[0].from != *referenceMark_) return;
+        MakeFirstLegTheApproach();
+    }
+
     Memorial memorial_;
     Stretch stretch_;
+    bool tieInSentence_ = false;
+    size_t sentenceFirstLeg_ = 0;
+    std::optional<std::string> referenceMark_;
     std::string current_;  // the vertex the next leg starts from
     Target coordinatesFor_ = Target::None;
     bool trailingNeighbour_ = false;  // a neighbour now is of the leg just read

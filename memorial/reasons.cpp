@@ -20,6 +20,7 @@ constexpr std::pair<Reason, std::string_view> kTexts[] = {
     {Reason::DeflectionWithoutSide, "deflexão sem lado (à direita ou à esquerda)"},
     {Reason::DeflectionOver360, "deflexão de 360° ou mais"},
     {Reason::DistanceIllegible, "distância ilegível"},
+    {Reason::Tie, "amarração de um ponto de referência: não é um lado do perímetro"},
     {Reason::CoordinateIllegible, "coordenada ilegível"},
     {Reason::CoordinatesIncomplete, "coordenadas incompletas: falta N ou E"},
     {Reason::ThousandsOrDecimal, "ponto de milhar ou decimal?"},

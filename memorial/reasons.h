@@ -21,6 +21,7 @@ enum class Reason {
     DeflectionWithoutSide,
     DeflectionOver360,
     DistanceIllegible,
+    Tie,
     CoordinateIllegible,
     CoordinatesIncomplete,
     // Read, to be verified.

@@ -20,7 +20,12 @@ inline constexpr std::string_view kVertexWords[] = {"vertice", "estaca", "ponto"
 // Words after which a vertex is where a leg ends.
 inline constexpr std::string_view kToVerbs[] = {
     "ate",       "atingir",  "atingindo", "alcancar", "alcancando", "encontrar", "encontrando", "chegase",
-    "chegando",  "chegar",   "retornase", "retornando", "retorna",  "voltando",  "voltase"};
+    "chegando",  "chegar",   "retornase", "retornando", "retorna",  "voltando",  "voltase",     "temse"};
+
+// Words that say the legs of their sentence tie a reference mark to points
+// around it ("ficando assim o RND amarrado a estes dois pontos"): no sides.
+inline constexpr std::string_view kTieWords[] = {"amarrado", "amarrada", "amarracao", "amarracoes", "amarrando",
+                                                 "amarrar"};
 
 // Words before the vertex a leg leaves.
 inline constexpr std::string_view kFromWords[] = {
