@@ -116,6 +116,7 @@ constexpr std::string_view kPerimeterKeys[] = {"perimetro"};
 constexpr std::string_view kMisclosureKeys[] = {"fechamento"};
 constexpr std::string_view kSameKeys[] = {"com"};
 constexpr std::string_view kAngleKeys[] = {"angulo"};
+constexpr std::string_view kSameDirectionKeys[] = {"mesmo", "mesma"};
 constexpr std::string_view kGeographicKeys[] = {"latitude", "longitude", "lat", "long"};
 
 class Recogniser {
@@ -346,6 +347,24 @@ private:
         return *east ? Quadrant::SouthEast : Quadrant::SouthWest;
     }
 
+    // A quadrant that is none ("SD"), then the angle spelled out in
+    // parentheses with a quadrant's name: that quadrant, and the token after
+    // the parentheses.
+    std::optional<std::pair<Quadrant, size_t>> QuadrantSpelledOutAt(size_t i) const {
+        const bool letters = Is(i, TokenKind::Word) && tokens_[i].allCapitals && Key(i).size() == 2;
+        const size_t open = letters ? i + 1 : i;
+        if (!IsMark(open, {"("})) return std::nullopt;
+        std::optional<Quadrant> quadrant;
+        for (size_t j = open + 1; j < tokens_.size() && j < open + 20; ++j) {
+            if (IsMark(j, {")"})) {
+                if (!quadrant) return std::nullopt;
+                return std::pair(*quadrant, j + 1);
+            }
+            if (IsWord(j, {"nordeste", "sudeste", "sudoeste", "noroeste"})) quadrant = QuadrantAt(j, std::nullopt);
+        }
+        return std::nullopt;
+    }
+
     std::optional<Side> SideAt(size_t i) const {
         if (IsWord(i, {"direita", "dir"})) return Side::Right;
         if (IsWord(i, {"esquerda", "esq"})) return Side::Left;
@@ -393,7 +412,7 @@ private:
     size_t DirectionValue(size_t first, size_t valueFirst, size_t i, DirectionKind kind, Before before) {
         const std::optional<bool> leadingNorth = kind == DirectionKind::Bearing ? LeadingNorth(i) : std::nullopt;
         if (leadingNorth) ++i;
-        const Angle angle = *AngleAt(i);
+        Angle angle = *AngleAt(i);
         size_t end = angle.end;
         Direction direction{kind, angle.degrees};
         std::optional<Reason> reason = angle.problem;
@@ -404,6 +423,11 @@ private:
             } else if (const std::optional<Quadrant> quadrant = QuadrantAt(end, leadingNorth)) {
                 direction.quadrant = *quadrant;
                 ++end;
+            } else if (const std::optional<std::pair<Quadrant, size_t>> spelled = QuadrantSpelledOutAt(end);
+                       spelled && !reason) {
+                direction.quadrant = spelled->first;  // "23º05' SD (… Sudeste)": the words say it
+                end = spelled->second;
+                if (!angle.repair) angle.repair = Reason::RepairedTypo;
             } else if (!reason) {
                 reason = Reason::BearingWithoutQuadrant;
             }
@@ -900,14 +924,16 @@ private:
         const std::optional<GeographicAxis> second = GeographicAxisAt(j);
         const bool pair = second && second->latitude != first->latitude;
         const size_t end = pair ? second->end : first->end;
+        if (!pair) return end;  // a meridian ("fuso 23, meridiano central 45° WGr"): no vertex's
         Event& event = Emit(EventKind::Geographic, i, end);
-        if (pair && first->degrees && second->degrees) {
+        if (first->degrees && second->degrees) {
             event.geographic.latitude = first->latitude ? *first->degrees : *second->degrees;
             event.geographic.longitude = first->latitude ? *second->degrees : *first->degrees;
             event.geographic.span = event.span;
         } else {
-            event.kind = EventKind::HalfCoordinates;  // read, not a direction; the vertex keeps no half
-            event.reason = pair ? Reason::CoordinateIllegible : Reason::CoordinatesIncomplete;
+            event.kind = EventKind::HalfCoordinates;
+            event.reason = Reason::CoordinateIllegible;
+            event.strong = true;
         }
         return end;
     }
@@ -920,6 +946,11 @@ private:
         if (!angle || angle->problem) return std::nullopt;
         if (QuadrantAt(angle->end, std::nullopt)) return DirectionValue(i, i, i, DirectionKind::Bearing, {});
         size_t j = angle->end;
+        if (IsMark(j, {"|"}) && Is(j + 1, TokenKind::Number) && IsMark(j + 2, {"|"})) {
+            // A table's row flattened to text: "295º02'56\" | 2.729,43 |".
+            DirectionValue(i, i, i, DirectionKind::Azimuth, {});
+            return DistanceValue(j + 1, j + 1, false);
+        }
         if (IsWord(j, {"e"}) || IsMark(j, {","}) || Is(j, TokenKind::Dash)) ++j;
         if (IsWord(j, {"distancia", "extensao"})) return DirectionValue(i, i, i, DirectionKind::Azimuth, {});
         if (j == angle->end || !Is(j, TokenKind::Number) || !DistanceUnitAt(j + 1)) return std::nullopt;
@@ -941,6 +972,8 @@ private:
     std::optional<size_t> LengthOfNoLegAt(size_t k) const {
         const std::string& key = Key(k);
         if (In(key, kWidthWords) || In(key, kOffsetWords) || In(key, kElevationWords)) return LengthAfter(k + 1);
+        // "localizado à 200,00 m da divisa", "situado a 15 m do eixo"
+        if (In(key, kSituatedWords) && IsWord(k + 1, {"a"}) && Is(k + 2, TokenKind::Number)) return LengthAfter(k + 2);
         if (key == "sendo" && Is(k + 1, TokenKind::Number)) {
             const std::optional<size_t> end = DistanceUnitAt(k + 2);
             if (end && IsWord(*end, {"para", "de", "em"}) && IsWord(*end + 1, {"cada"})) return *end + 2;
@@ -962,6 +995,15 @@ private:
 
     // "até encontrar a cerca", "até a sua cabeceira": the end of a stretch
     // that names no vertex.
+    // A vertex key word with a name within `count` tokens from i, no mark between.
+    bool NamedVertexWithin(size_t i, size_t count) const {
+        for (size_t j = i; j < i + count && j < tokens_.size(); ++j) {
+            if (Is(j, TokenKind::Word) && IsVertexKeyword(Key(j)) && NameAfterKeyword(j)) return true;
+            if (!Is(j, TokenKind::Word)) return false;
+        }
+        return false;
+    }
+
     size_t EmitTarget(size_t k, size_t after) {
         Emit(EventKind::Target, k, after);
         return after;
@@ -1060,8 +1102,11 @@ private:
         const std::optional<WrittenName> name = feminine ? std::nullopt : NameAt(text_, tokens_[j].begin);
         const bool letters = name && std::any_of(name->name.begin(), name->name.end(),
                                                  [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-        if (!letters || !std::any_of(name->name.begin(), name->name.end(), ascii::IsDigit)) return EmitTarget(k, j);
-        return EmitVertex(k, j, *name, Role::To);
+        if (letters && std::any_of(name->name.begin(), name->name.end(), ascii::IsDigit)) {
+            return EmitVertex(k, j, *name, Role::To);
+        }
+        if (NamedVertexWithin(k + 1, 4)) return std::nullopt;  // "até sua cabeceira no Marco SAT/TU-03"
+        return EmitTarget(k, j);
     }
 
     // --- Neighbours ---
@@ -1070,6 +1115,7 @@ private:
     std::optional<size_t> SameAt(size_t i) const {
         const bool article = IsWord(i, {"o", "a", "os", "as"}) && !tokens_[i].accented;
         if (!article || !IsWord(i + 1, {"mesmo", "mesma", "mesmos", "mesmas"})) return std::nullopt;
+        if (IsWord(i + 2, {"alinhamento", "rumo", "azimute", "direcao", "sentido"})) return std::nullopt;
         return IsWord(i + 2, {"confrontante", "confrontantes"}) ? i + 3 : i + 2;
     }
 
@@ -1236,6 +1282,13 @@ private:
         return std::nullopt;
     }
     std::optional<size_t> DistanceAt(size_t i) { return DistanceKeywordAt(i); }
+    // "no mesmo alinhamento", "no mesmo rumo": the direction of the leg before.
+    std::optional<size_t> SameDirectionAt(size_t i) {
+        if (!IsWord(i + 1, {"alinhamento", "rumo", "azimute", "direcao", "sentido"})) return std::nullopt;
+        if (i == 0 || !IsWord(i - 1, {"no", "na", "em", "pelo", "pela", "mesmo", "mesma"})) return std::nullopt;
+        Emit(EventKind::SameDirection, i - 1, i + 2);
+        return i + 2;
+    }
     std::optional<size_t> ListAt(size_t i) { return list_ ? ListDirectionAt(i) : std::nullopt; }
     // Number words that are no area are passed over whole: read again from
     // each of their words they would take quadratic time.
@@ -1256,6 +1309,7 @@ private:
             {kDeflectionKeys, &Recogniser::DeflectionAt},
             {kDeflectionsKeys, &Recogniser::DeflectionsAt},
             {kAngleKeys, &Recogniser::AngleBetweenSidesAt},
+            {kSameDirectionKeys, &Recogniser::SameDirectionAt},
             {{}, &Recogniser::TurnWordAt},
             {kDistanceKeys, &Recogniser::DistanceAt},
             {kPerimeterKeys, &Recogniser::PerimeterAt},

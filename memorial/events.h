@@ -20,6 +20,7 @@ enum class EventKind {
     HalfCoordinates,   // one axis alone, or a coordinate that is no number: reason
     Direction,         // an azimuth, bearing or deflection read whole
     DirectionProblem,  // one that cannot be read: reason
+    SameDirection,     // "no mesmo alinhamento": the direction of the leg before
     Distance,          // "a 110,54 m", "distância de 99,99 m", "- 187,25m"
     DistanceProblem,   // "distância de 1.51,75 m"
     Neighbour,         // "confrontando com Rua das Palmeiras"

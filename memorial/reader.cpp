@@ -5,6 +5,7 @@
 
 #include "memorial/events.h"
 #include "memorial/tokens.h"
+#include "text/ascii.h"
 
 namespace memorial {
 
@@ -78,6 +79,7 @@ public:
                 coordinatesFor_ = Target::None;
                 return;
             case EventKind::Direction: case EventKind::DirectionProblem: return TakeDirection(e);
+            case EventKind::SameDirection: return TakeSameDirection(e);
             case EventKind::Distance: case EventKind::DistanceProblem: return TakeDistance(e);
             case EventKind::Neighbour: case EventKind::SameNeighbour: return TakeNeighbour(e);
             case EventKind::LegStart:
@@ -115,8 +117,11 @@ public:
             Close("");
         }
         if (memorial_.start.name.empty() && !memorial_.legs.empty()) memorial_.start.name = memorial_.legs[0].from;
+        MarkLegsBeforeVertexOne();
         std::stable_sort(memorial_.unread.begin(), memorial_.unread.end(),
                          [](const Unread& a, const Unread& b) { return a.span.begin < b.span.begin; });
+        std::stable_sort(memorial_.verify.begin(), memorial_.verify.end(),
+                         [](const Verify& a, const Verify& b) { return a.span.begin < b.span.begin; });
         return std::move(memorial_);
     }
 
@@ -339,6 +344,24 @@ private:
         if (e.verify) stretch_.verify.push_back({e.valueSpan, *e.verify, {}, e.detail});
     }
 
+    // "continuando no mesmo alinhamento": the leg read last goes on, a
+    // deflection of nothing from it; after a stretch not read, unknown.
+    void TakeSameDirection(const Event& e) {
+        Event direction = e;
+        if (memorial_.legs.empty() || azimuthBeforeUnknown_) {
+            direction.kind = EventKind::DirectionProblem;
+            direction.reason = Reason::DeflectionAfterUnread;
+            direction.strong = true;
+        } else {
+            direction.kind = EventKind::Direction;
+            direction.direction = memorial_.legs.back().direction;
+            if (direction.direction.kind == DirectionKind::Deflection) {
+                direction.direction = Direction{DirectionKind::Deflection, 0, {}, geometry::Side::Right};
+            }
+        }
+        TakeDirection(direction);
+    }
+
     void TakeDistance(const Event& e) {
         const bool problem = e.kind == EventKind::DistanceProblem;
         if (TakenAside(e, problem, stretch_.distanceProblem)) return;
@@ -400,6 +423,27 @@ private:
         previousNeighbour_.reset();  // the approach runs along no side of the parcel
         if (coordinatesFor_ == Target::LastLeg) coordinatesFor_ = Target::ApproachEnd;
         trailingNeighbour_ = false;
+    }
+
+    // A description that starts at a point not numbered 1 and reaches a
+    // vertex numbered 1 later, without coming back: the legs up to it may tie
+    // a reference mark to the perimeter rather than be sides of it.
+    void MarkLegsBeforeVertexOne() {
+        const std::vector<Leg>& legs = memorial_.legs;
+        if (legs.empty() || IsVertexOne(legs[0].from) || memorial_.approach || legs.back().to == legs[0].from) return;
+        for (size_t i = 0; i + 1 < legs.size(); ++i) {
+            if (!IsVertexOne(legs[i].to)) continue;
+            for (size_t k = 0; k <= i; ++k) memorial_.verify.push_back({legs[k].span, Reason::BeforeFirstVertex, k, {}});
+            return;
+        }
+    }
+
+    static bool IsVertexOne(const std::string& name) {
+        std::string digits;
+        for (const char c : name) {
+            if (ascii::IsDigit(c)) digits += c;
+        }
+        return !digits.empty() && digits.find_first_not_of('0') == digits.size() - 1 && digits.back() == '1';
     }
 
     // A sentence that ties a reference mark to points around it: its legs are

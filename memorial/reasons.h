@@ -33,6 +33,7 @@ enum class Reason {
     StatedCoordinatesDisagree,
     AngleBetweenSides,
     OldUnit,
+    BeforeFirstVertex,
 };
 
 // The reason as the user reads it, in Portuguese.

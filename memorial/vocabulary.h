@@ -108,6 +108,8 @@ inline constexpr LengthUnit kLengthUnits[] = {
 inline constexpr std::string_view kWidthWords[] = {"largura", "faixa", "larg"};
 inline constexpr std::string_view kOffsetWords[] = {"distante", "distantes", "distando", "afastado", "afastada",
                                                     "afastados", "afastadas"};
+inline constexpr std::string_view kSituatedWords[] = {"localizado", "localizada", "situado", "situada",
+                                                      "cravado", "cravada", "implantado", "implantada"};
 inline constexpr std::string_view kElevationWords[] = {"cota", "altitude", "elevacao", "altura"};
 
 // Words before a total of the perimeter ("somando este perímetro 3.417,55 m").
