@@ -19,14 +19,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/memorial_source.h"
-#include "closure/closure.h"
 #include "geometry/brazilian.h"
 #include "memorial/direction_text.h"
-#include "memorial/table_entry.h"
-#include "table/traverse.h"
 
 namespace {
 
@@ -36,7 +32,13 @@ enum LegColumn { kFrom, kTo, kDirection, kDistance, kNeighbour, kLegColumns };
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
-// The colour each kind of piece is marked with in the text.
+// What could not be read (red) and what asks for the user's eye (yellow),
+// in the text, in the list of stretches and in the table of legs.
+const QColor kUnreadBackground(0xFF, 0xB4, 0xB4), kUnreadText(0x90, 0x00, 0x00);
+const QColor kVerifyBackground(0xFF, 0xE4, 0x3A), kVerifyText(0x5C, 0x45, 0x00);
+
+// The colour each kind of piece is marked with in the text; none is near
+// the red and yellow of the stretches above.
 QColor PieceColour(memorial::PieceKind kind) {
     switch (kind) {
     case memorial::PieceKind::FromVertex:
@@ -47,7 +49,7 @@ QColor PieceColour(memorial::PieceKind kind) {
     case memorial::PieceKind::Distance:
         return QColor(0xD2, 0xF0, 0xD2);
     case memorial::PieceKind::Neighbour:
-        return QColor(0xFF, 0xF1, 0xB8);
+        return QColor(0xCC, 0xEE, 0xEA);
     case memorial::PieceKind::Coordinates:
         return QColor(0xE6, 0xE6, 0xE6);
     }
@@ -70,8 +72,9 @@ std::vector<int> Utf16Positions(const std::string& utf8) {
 
 QString DistanceText(geometry::Extended distance) { return Text(geometry::FormatBrazilian(distance, 2)); }
 
-QString Percent(geometry::Extended part, geometry::Extended whole) {
-    return whole == 0 ? QString() : QStringLiteral(" (%1%)").arg(Text(geometry::FormatBrazilian(part / whole * 100, 2)));
+QString Percent(const memorial::Comparison& comparison) {
+    const std::optional<geometry::Extended> percent = comparison.Percent();
+    return percent ? QStringLiteral(" (%1%)").arg(Text(geometry::FormatBrazilian(*percent, 2))) : QString();
 }
 
 }  // namespace
@@ -95,12 +98,15 @@ void MemorialReaderDialog::CreateControls() {
         QStringLiteral("Cole aqui o texto do memorial descritivo, ou abra um arquivo (.txt, .rtf, .odt%1).")
             .arg(memorial_source::ReadsPdf() ? QStringLiteral(", .pdf") : QString()));
     lbNaoLidos = new QListWidget(this);
+    lbNaoLidos->setWordWrap(true);  // a stretch's whole text, on as many lines as it takes
+    lbNaoLidos->setResizeMode(QListView::Adjust);
+    lbNaoLidos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(sourceButtons);
     leftLayout->addWidget(mmTexto, 3);
-    leftLayout->addWidget(new QLabel(QStringLiteral("<b>Trechos não lidos</b>"), left));
+    leftLayout->addWidget(new QLabel(QStringLiteral("<b>Trechos não lidos e a verificar</b>"), left));
     leftLayout->addWidget(lbNaoLidos, 1);
 
     tbLados = new QTableWidget(0, kLegColumns, this);
@@ -148,10 +154,12 @@ void MemorialReaderDialog::CreateControls() {
             [this] { mmTexto->setPlainText(QGuiApplication::clipboard()->text()); });
     connect(tbLados, &QTableWidget::cellChanged, this, [this](int row, int column) { LegEdited(row, column); });
     connect(lbNaoLidos, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row >= static_cast<int>(memorial_.unread.size())) return;
+        if (row < 0 || row >= static_cast<int>(findings_.size())) return;
+        const memorial::Span span = findings_[row].span;
+        if (span.end > text_.size()) return;
         QTextCursor cursor(mmTexto->document());
-        cursor.setPosition(positions_[memorial_.unread[row].span.begin]);
-        cursor.setPosition(positions_[memorial_.unread[row].span.end], QTextCursor::KeepAnchor);
+        cursor.setPosition(positions_[span.begin]);
+        cursor.setPosition(positions_[span.end], QTextCursor::KeepAnchor);
         mmTexto->setTextCursor(cursor);
         mmTexto->centerCursor();
     });
@@ -194,13 +202,7 @@ void MemorialReaderDialog::Read() {
     memorial_ = memorial::ReadMemorial(text_);
     legs_ = memorial_.legs;
     badCells_.clear();
-    MarkText();
     FillLegs();
-    lbNaoLidos->clear();
-    for (const memorial::Unread& unread : memorial_.unread) {
-        lbNaoLidos->addItem(
-            QStringLiteral("%1: %2").arg(Text(std::string(memorial::ReasonText(unread.reason))), Text(memorial::SpanText(text_, unread.span))));
-    }
     ShowCheck();
 }
 
@@ -225,8 +227,13 @@ void MemorialReaderDialog::MarkText() {
     if (memorial_.start.coordinates) mark(memorial_.start.coordinates->span, PieceColour(memorial::PieceKind::Coordinates));
     if (memorial_.area) mark(memorial_.area->span, QColor(0xFF, 0xD8, 0xA8));
     if (memorial_.perimeter) mark(memorial_.perimeter->span, QColor(0xFF, 0xD8, 0xA8));
-    for (const memorial::Unread& unread : memorial_.unread)
-        mark(unread.span, QColor(0xFF, 0xB4, 0xB4), QColor(0x90, 0x00, 0x00));
+    // Over the pieces: the stretches to verify, then those not read.
+    for (const bool unread : {false, true}) {
+        for (const memorial::Finding& finding : findings_) {
+            if (finding.unread != unread) continue;
+            mark(finding.span, unread ? kUnreadBackground : kVerifyBackground, unread ? kUnreadText : kVerifyText);
+        }
+    }
     mmTexto->setExtraSelections(marks);
 }
 
@@ -272,7 +279,6 @@ void MemorialReaderDialog::LegEdited(int row, int column) {
         valid = distance && *distance > 0;
         if (valid) leg.distance = *distance;
     }
-    item->setBackground(valid ? QBrush() : QBrush(QColor(0xFF, 0xB4, 0xB4)));
     if (valid) {
         badCells_.erase({row, column});
     } else {
@@ -293,7 +299,7 @@ std::optional<memorial::Coordinates> MemorialReaderDialog::ReportStart() const {
 
 void MemorialReaderDialog::ShowCheck() {
     const std::optional<std::vector<memorial::Leg>> legs = Legs();
-    btnInserir->setEnabled(legs && !legs->empty());
+    btnInserir->setEnabled(legs && !legs->empty());  // items to verify are warnings: the insert stays on
     const std::optional<memorial::Coordinates>& start = memorial_.start.coordinates;
     cbInicio->setVisible(start.has_value());
     if (start) {
@@ -301,62 +307,91 @@ void MemorialReaderDialog::ShowCheck() {
                               .arg(Text(memorial_.start.name), Text(geometry::FormatBrazilian(start->east, 3)),
                                    Text(geometry::FormatBrazilian(start->north, 3))));
     }
-    if (!legs) {
+    if (!legs) {  // what was found stays as the last valid legs gave it
+        ColourLegs();
         lbVerificacao->setText(
             QStringLiteral("<span style='color:#b00000'>Há uma célula inválida (em vermelho) na "
                            "tabela de lados.</span>"));
         return;
     }
+    check_ = memorial::CheckMemorial(text_, memorial_, *legs);
+    ShowFindings();
     if (legs->empty()) {
         lbVerificacao->setText(memorial_.unread.empty()
                                    ? QStringLiteral("Nenhum lado lido.")
                                    : QStringLiteral("Nenhum lado lido: veja os trechos não lidos."));
         return;
     }
-    table::StringGrid grid = table::NewTraverseTable();
-    memorial::AppendLegs(grid, *legs);
-    const geometry::Extended east = start ? start->east : 0, north = start ? start->north : 0;
-    const closure::Closure result = closure::ComputeClosure(grid, east, north);
     QStringList lines;
     lines << QStringLiteral("<b>%1</b> (%2 lados)")
-                 .arg(Text(closure::StatusLine(result)).toHtmlEscaped())
-                 .arg(result.legs);
-    if (memorial_.area) {
-        const geometry::Extended difference = result.area - memorial_.area->value;
+                 .arg(Text(check_.statusLine).toHtmlEscaped())
+                 .arg(check_.closure.legs);
+    if (check_.area) {
         lines << QStringLiteral("Área declarada %1 m², calculada %2 m²: diferença %3 m²%4")
-                     .arg(Text(geometry::FormatBrazilian(memorial_.area->value, 2)),
-                          Text(geometry::FormatBrazilian(result.area, 2)), Text(geometry::FormatBrazilian(difference, 2)),
-                          Percent(difference, memorial_.area->value));
+                     .arg(Text(geometry::FormatBrazilian(check_.area->declared, 2)),
+                          Text(geometry::FormatBrazilian(check_.area->computed, 2)),
+                          Text(geometry::FormatBrazilian(check_.area->Difference(), 2)), Percent(*check_.area));
     }
-    if (memorial_.perimeter) {
-        const geometry::Extended difference = result.perimeter - memorial_.perimeter->value;
+    if (check_.perimeter) {
         lines << QStringLiteral("Perímetro declarado %1 m, calculado %2 m: diferença %3 m")
-                     .arg(Text(geometry::FormatBrazilian(memorial_.perimeter->value, 2)),
-                          Text(geometry::FormatBrazilian(result.perimeter, 2)),
-                          Text(geometry::FormatBrazilian(difference, 2)));
+                     .arg(Text(geometry::FormatBrazilian(check_.perimeter->declared, 2)),
+                          Text(geometry::FormatBrazilian(check_.perimeter->computed, 2)),
+                          Text(geometry::FormatBrazilian(check_.perimeter->Difference(), 2)));
     }
-    // Each stated vertex against the end of its leg chained from the stated
-    // start; chained from 0, 0 they would say nothing.
-    geometry::Extended largest = -1;
-    std::string worst;
-    for (size_t i = 0; i < legs->size() && i + 1 < result.vertices.size(); ++i) {
-        const std::optional<memorial::Coordinates>& stated = (*legs)[i].toCoordinates;
-        if (!stated) continue;
-        const closure::Vertex& computed = result.vertices[i + 1];
-        const geometry::Extended difference = std::hypot(stated->east - computed.east, stated->north - computed.north);
-        if (difference > largest) {
-            largest = difference;
-            worst = (*legs)[i].to;
-        }
-    }
-    if (largest >= 0 && start) {
+    if (check_.largest) {
         lines << QStringLiteral("Maior diferença entre as coordenadas do texto e as calculadas: %1 m, no vértice %2")
-                     .arg(Text(geometry::FormatBrazilian(largest, 3)), Text(worst).toHtmlEscaped());
+                     .arg(Text(geometry::FormatBrazilian(check_.largest->distance, 3)),
+                          Text(check_.largest->vertex).toHtmlEscaped());
     }
     if (!memorial_.unread.empty()) {
         lines << QStringLiteral(
                      "<span style='color:#b00000'>%1 trecho(s) não lido(s): confira-os antes de inserir.</span>")
                      .arg(memorial_.unread.size());
     }
+    if (!check_.verify.empty()) {
+        lines << QStringLiteral("<span style='color:%1'>%2 trecho(s) a verificar (em amarelo).</span>")
+                     .arg(kVerifyText.name())
+                     .arg(check_.verify.size());
+    }
     lbVerificacao->setText(lines.join(QStringLiteral("<br>")));
+}
+
+// The stretches not read and those to verify, in the order of the text: in
+// the list, marked in the text and, for a leg to verify, in its row.
+void MemorialReaderDialog::ShowFindings() {
+    findings_ = memorial::Findings(memorial_, check_);
+    {
+        const QSignalBlocker quiet(lbNaoLidos);
+        lbNaoLidos->clear();
+        for (const memorial::Finding& finding : findings_) {
+            auto* item = new QListWidgetItem(Text(memorial::FindingLine(text_, finding)), lbNaoLidos);
+            item->setBackground(finding.unread ? kUnreadBackground : kVerifyBackground);
+            item->setForeground(finding.unread ? kUnreadText : kVerifyText);
+        }
+    }
+    MarkText();
+    ColourLegs();
+}
+
+// Red for a cell typed that is not valid, yellow for the row of a leg to
+// verify.
+void MemorialReaderDialog::ColourLegs() {
+    std::vector<bool> toVerify(legs_.size());
+    for (const memorial::Finding& finding : findings_) {
+        if (finding.leg && *finding.leg < toVerify.size()) toVerify[*finding.leg] = true;
+    }
+    const QSignalBlocker quiet(tbLados);
+    for (int row = 0; row < tbLados->rowCount() && row < static_cast<int>(legs_.size()); ++row) {
+        for (int col = 0; col < kLegColumns; ++col) {
+            QTableWidgetItem* item = tbLados->item(row, col);
+            if (!item) continue;
+            if (badCells_.count({row, col})) {
+                item->setBackground(kUnreadBackground);
+            } else if (toVerify[row]) {
+                item->setBackground(kVerifyBackground);
+            } else {
+                item->setBackground(QBrush());
+            }
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "memorial/check.h"
 #include "memorial/reader.h"
 
 class QCheckBox;
@@ -19,10 +20,11 @@ class QTableWidget;
 class QTimer;
 
 // "Ler Memorial": the text of a descriptive memorial (pasted or opened), the
-// pieces read marked in it and what could not be read in red with the reason,
-// the legs read in a table the user can correct, and the check that matters:
-// the closure of those legs, the declared area and the stated coordinates
-// against the computed ones.
+// pieces read marked in it, what could not be read in red and what asks for
+// the user's eye in yellow, each listed with the reason, the legs read in a
+// table the user can correct, and the check that matters: the closure of
+// those legs, the declared area and the stated coordinates against the
+// computed ones.
 class MemorialReaderDialog : public QDialog {
 public:
     explicit MemorialReaderDialog(QWidget* parent = nullptr);
@@ -54,6 +56,8 @@ private:
     void FillLegs();
     void LegEdited(int row, int column);
     void ShowCheck();
+    void ShowFindings();
+    void ColourLegs();
     void ChooseFile();
 
     std::string text_;            // UTF-8, as read
@@ -61,6 +65,8 @@ private:
     memorial::Memorial memorial_;
     std::vector<memorial::Leg> legs_;  // the read legs with the user's corrections
     std::set<std::pair<int, int>> badCells_;  // (row, column) of the cells typed that are not valid
+    memorial::Check check_;                   // of the legs last valid
+    std::vector<memorial::Finding> findings_;  // as lbNaoLidos lists them
     QTimer* readTimer_;
     bool filling_ = false;
 };

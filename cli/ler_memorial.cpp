@@ -1,12 +1,13 @@
 // quorvel-cli ler-memorial MEMORIAL.txt: the legs of a descriptive memorial
 // as the traverse table's copy text, the declared area beside the computed
-// one, and every stretch that could not be read. Exit 0 when everything that
-// looks like a leg was read, 1 when some stretch was not.
+// one, then every stretch that could not be read and every reading to
+// verify, in the order of the text. Exit 0 when everything that looks like a
+// leg was read and nothing asks to be verified, 1 otherwise.
 #include "cli/commands.h"
 
-#include "closure/closure.h"
 #include "cli/command_line.h"
 #include "geometry/brazilian.h"
+#include "memorial/check.h"
 #include "memorial/reader.h"
 #include "memorial/table_entry.h"
 #include "table/table_file.h"
@@ -17,21 +18,12 @@ namespace cli {
 
 namespace {
 
-constexpr int kSomeStretchUnread = 1;
+constexpr int kSomethingToSee = 1;
 
-std::string AreaLines(const memorial::Memorial& memorial, const table::StringGrid& grid) {
-    if (!memorial.area) return {};
-    const closure::Closure computed = closure::ComputeClosure(grid, 0, 0, closure::Detail::Summary);
-    return "Área declarada: " + geometry::FormatBrazilian(memorial.area->value, 2) + " m²\n" +
-           "Área calculada: " + geometry::FormatBrazilian(computed.area, 2) + " m²\n";
-}
-
-std::string UnreadLines(const memorial::Memorial& memorial, std::string_view text) {
-    std::string lines;
-    for (const memorial::Unread& unread : memorial.unread) {
-        lines += "Não lido: " + std::string(memorial::ReasonText(unread.reason)) + ": " + memorial::SpanText(text, unread.span) + "\n";
-    }
-    return lines;
+std::string AreaLines(const memorial::Check& check) {
+    if (!check.area) return {};
+    return "Área declarada: " + geometry::FormatBrazilian(check.area->declared, 2) + " m²\n" +
+           "Área calculada: " + geometry::FormatBrazilian(check.area->computed, 2) + " m²\n";
 }
 
 }  // namespace
@@ -46,8 +38,12 @@ int LerMemorial(const std::vector<std::string>& arguments) {
     const memorial::Memorial memorial = memorial::ReadMemorial(text);
     table::StringGrid grid = table::NewTraverseTable();
     memorial::AppendLegs(grid, memorial.legs);
-    Print(table::CopyTableText(grid) + AreaLines(memorial, grid) + UnreadLines(memorial, text));
-    return memorial.unread.empty() ? kSuccess : kSomeStretchUnread;
+    const memorial::Check check = memorial::CheckMemorial(text, memorial);
+    const std::vector<memorial::Finding> findings = memorial::Findings(memorial, check);
+    std::string lines;
+    for (const memorial::Finding& finding : findings) lines += memorial::FindingLine(text, finding) + "\n";
+    Print(table::CopyTableText(grid) + AreaLines(check) + lines);
+    return findings.empty() ? kSuccess : kSomethingToSee;
 }
 
 }  // namespace cli

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/Unit1.h"
@@ -34,22 +35,39 @@ namespace {
 
 using testing_support::WithModal;
 
-// A lot described as registry offices write it: stated coordinates, a shared
-// neighbour, a declared area, and a stretch along a stream that is no leg.
+// A lot described as registry offices write it: stated coordinates (M-03's
+// 8 cm off its leg, and so off the legs from it back to M-01), a shared
+// neighbour, a declared area.
 const char* const kMemorial =
     "Inicia-se a descrição deste perímetro no vértice M-01, de coordenadas N 7.400.000,00 m e "
     "E 500.000,00 m; deste, segue confrontando com Rua São João, com azimute de 90°00'00\" e "
     "distância de 100,00 m, até o vértice M-02, de coordenadas N 7.400.000,00 m e E 500.100,00 m; "
     "deste, segue confrontando com Açude Tomé, com azimute de 180°00'00\" e distância de 50,00 m, até "
-    "o vértice M-03, de coordenadas N 7.399.950,00 m e E 500.100,05 m; deste, segue com azimute de "
+    "o vértice M-03, de coordenadas N 7.399.950,00 m e E 500.100,08 m; deste, segue com azimute de "
     "270°00'00\" e distância de 100,00 m, até o vértice M-04; deste, segue confrontando com Estrada "
     "Velha, com azimute de 0°00'00\" e distância de 50,00 m, até o vértice M-01, ponto inicial da "
     "descrição deste perímetro, encerrando uma área de 5.000,00 m².";
 
+// A lot whose second side, typed 3.000 for 30 m, no closed figure can have.
+const char* const kOutOfScale =
+    "Partindo do marco A1, segue com azimute de 90°00'00\" e distância de 40,00 m até o marco A2; daí, com "
+    "azimute de 180°00'00\" e distância de 3.000,00 m até o marco A3; daí, com azimute de 270°00'00\" e "
+    "distância de 40,00 m até o marco A4; daí, com azimute de 0°00'00\" e distância de 30,00 m até o marco A1.";
+
+// A stretch along a stream that is no leg.
 const char* const kWithStream =
     "Partindo do marco M-1, com azimute de 90°00'00\" e distância de 100,00 m, até o marco M-2, "
     "confrontando com Fulano; daí segue pela margem do córrego Fundo, percorrendo cerca de 3.000,000 m, "
     "até o marco M-3.";
+
+// Every cell of the row has the same background, and it is not the plain one.
+bool RowMarked(const MemorialReaderDialog& dialog, int row) {
+    const QBrush first = dialog.tbLados->item(row, 0)->background();
+    for (int col = 1; col < dialog.tbLados->columnCount(); ++col) {
+        if (dialog.tbLados->item(row, col)->background() != first) return false;
+    }
+    return first.style() != Qt::NoBrush;
+}
 
 std::string CopyOfLegs(const std::vector<memorial::Leg>& legs) {
     table::StringGrid grid = table::NewTraverseTable();
@@ -84,11 +102,18 @@ private slots:
                 QCOMPARE(dialog.tbLados->rowCount(), 4);
                 QCOMPARE(dialog.tbLados->item(1, 4)->text(), QStringLiteral("Açude Tomé"));
                 QCOMPARE(dialog.tbLados->item(2, 4)->text(), QStringLiteral("Açude Tomé"));
-                QCOMPARE(dialog.lbNaoLidos->count(), 0);
+                QCOMPARE(dialog.lbNaoLidos->count(), 2);
+                QVERIFY2(dialog.lbNaoLidos->item(0)->text().startsWith(QStringLiteral(
+                             "Verificar: lado 2: coordenadas declaradas diferem das calculadas (0,08 m): N 7.399.950,00 m")),
+                         qPrintable(dialog.lbNaoLidos->item(0)->text()));
+                QVERIFY(dialog.lbNaoLidos->item(1)->text().startsWith(QStringLiteral("Verificar: lado 4: ")));
+                QVERIFY(RowMarked(dialog, 1) && RowMarked(dialog, 3) && !RowMarked(dialog, 0) && !RowMarked(dialog, 2));
                 const QString check = dialog.lbVerificacao->text();
                 QVERIFY2(check.contains(QStringLiteral("Área declarada 5.000,00 m², calculada 5.000,00 m²")), qPrintable(check));
-                QVERIFY2(check.contains(QStringLiteral("coordenadas do texto e as calculadas: 0,050 m, no vértice M-03")),
+                QVERIFY2(check.contains(QStringLiteral("coordenadas do texto e as calculadas: 0,080 m, no vértice M-03")),
                          qPrintable(check));
+                QVERIFY2(check.contains(QStringLiteral("2 trecho(s) a verificar")), qPrintable(check));
+                QVERIFY(dialog.btnInserir->isEnabled());  // items to verify are warnings
                 QVERIFY(dialog.cbInicio->isChecked());
                 expected = CopyOfLegs(*dialog.Legs());
                 dialog.btnInserir->click();
@@ -125,6 +150,7 @@ private slots:
         MemorialReaderDialog dialog(form.get());
         dialog.SetText(kWithStream);
         QCOMPARE(dialog.lbNaoLidos->count(), 1);
+        QVERIFY(dialog.lbNaoLidos->item(0)->text().startsWith(QStringLiteral("Não lido: ")));
         QVERIFY(dialog.lbNaoLidos->item(0)->text().contains(QStringLiteral("córrego")));
         QVERIFY(dialog.lbVerificacao->text().contains(QStringLiteral("não lido")));
         QCOMPARE(dialog.tbLados->rowCount(), 1);
@@ -149,6 +175,37 @@ private slots:
         dialog.tbLados->item(0, 2)->setText(QStringLiteral("45.3015"));  // the table's form
         QVERIFY(dialog.btnInserir->isEnabled());
         QCOMPARE(dialog.Legs()->front().neighbour, std::string("Beltrano"));
+    }
+
+    // A side to verify: yellow in the text, the list and its row; selected from
+    // the list; gone once corrected.
+    void itemsToVerifyAreMarkedAndFollowTheCorrections() {
+        MemorialReaderDialog dialog(form.get());
+        dialog.SetText(kOutOfScale);
+        QCOMPARE(dialog.tbLados->rowCount(), 4);
+        QCOMPARE(dialog.lbNaoLidos->count(), 1);
+        QCOMPARE(dialog.lbNaoLidos->item(0)->text(),
+                 QStringLiteral("Verificar: lado 2: distância fora da escala da parcela (3.000,00 m; mediana dos lados "
+                                "40,00 m): 3.000,00 m"));
+        QVERIFY(RowMarked(dialog, 1) && !RowMarked(dialog, 0));
+        const QColor yellow = dialog.tbLados->item(1, 0)->background().color();
+        const QList<QTextEdit::ExtraSelection> marks = dialog.mmTexto->extraSelections();
+        QVERIFY(std::any_of(marks.begin(), marks.end(), [&](const QTextEdit::ExtraSelection& mark) {
+            return mark.cursor.selectedText() == QStringLiteral("3.000,00 m") && mark.format.background().color() == yellow;
+        }));
+        QVERIFY(dialog.btnInserir->isEnabled());
+
+        dialog.lbNaoLidos->setCurrentRow(0);
+        QCOMPARE(dialog.mmTexto->textCursor().selectedText(), QStringLiteral("3.000,00 m"));
+
+        dialog.tbLados->item(1, 3)->setText(QStringLiteral("x"));  // red over the yellow, the item kept
+        QVERIFY(!RowMarked(dialog, 1));
+        QCOMPARE(dialog.lbNaoLidos->count(), 1);
+        dialog.tbLados->item(1, 3)->setText(QStringLiteral("30,00"));
+        QCOMPARE(dialog.lbNaoLidos->count(), 0);
+        QCOMPARE(dialog.tbLados->item(1, 3)->background().style(), Qt::NoBrush);
+        QVERIFY(!RowMarked(dialog, 1));
+        QVERIFY(!dialog.lbVerificacao->text().contains(QStringLiteral("a verificar")));
     }
 
     // "Inserir" right after typing reads the text first and waits for a second press.
