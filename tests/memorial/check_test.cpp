@@ -261,7 +261,7 @@ TEST(FindingLine, NamesTheLegTheReasonAndTheDetail) {
         {{stream, true, Reason::NotStraight, std::nullopt, ""},
          "Não lido: trecho curvo ou por acidente natural: não é um lado reto: segue pela margem do córrego"},
         {{distance, false, Reason::ThousandsOrDecimal, 1, "lido como 48.125 m"},
-         "Verificar: lado 2: ponto de milhar ou decimal? lido como milhar (lido como 48.125 m): distância de 48.125 m"},
+         "Verificar: lado 2: ponto de milhar ou decimal? (lido como 48.125 m): distância de 48.125 m"},
         {{distance, false, Reason::LetterOForZero, std::nullopt, ""},
          "Verificar: letra O lida como zero: distância de 48.125 m"},
     };
