@@ -694,6 +694,15 @@ private:
     // A number and a unit of length ("110,54 m", "187,25m", "114,40 metros");
     // the unit may be left out after "distância de". A number run into a word
     // ("1O0,54 m") is illegible.
+    // The token after a number and what is run into it without a space: a
+    // word that is no unit, and numbers and words after that ("1e308").
+    size_t RunOnAfter(size_t i) const {
+        size_t j = i + 1;
+        if (!Is(j, TokenKind::Word) || !tokens_[j].glued || LengthUnitAt(j) || IsAreaUnit(j)) return j;
+        while (j < tokens_.size() && tokens_[j].glued && (Is(j, TokenKind::Word) || Is(j, TokenKind::Number))) ++j;
+        return j;
+    }
+
     // "3.316, 46m": a space typed after the decimal comma of a number in
     // thousands; the token of the decimals.
     std::optional<size_t> DecimalsAfterSpaceAt(size_t i) const {
@@ -721,10 +730,12 @@ private:
             repair = Reason::RepairedTypo;
             last = *decimals;
         }
-        const std::optional<UnitAt> unit = LengthUnitAt(last + 1);
+        const size_t runOn = RunOnAfter(last);
+        const std::optional<UnitAt> unit = LengthUnitAt(runOn);
         if (!unit && unitNeeded) return std::nullopt;
-        const size_t end = unit ? unit->end : last + 1;
-        std::optional<Measure> measure = RunIntoAWordOrNumber(i) ? std::nullopt : ReadMeasure(digits, decimalMark_);
+        const size_t end = unit ? unit->end : runOn;
+        const bool runInto = RunIntoAWordOrNumber(i) || runOn != last + 1;
+        std::optional<Measure> measure = runInto ? std::nullopt : ReadMeasure(digits, decimalMark_);
         Event& event = Emit(measure ? EventKind::Distance : EventKind::DistanceProblem, first, end);
         event.valueSpan = {tokens_[i].begin, event.span.end};
         if (!measure) {

@@ -160,11 +160,11 @@ private:
                 item.leg = memorial_.legs.size() - 1;
                 memorial_.verify.push_back(std::move(item));
             }
-            TakeApproachFromReference();
             neighbourBeforeLastLeg_ = previousNeighbour_;
             const Leg& leg = memorial_.legs.back();
             previousNeighbour_ =
                 leg.neighbourSource != NeighbourSource::None ? std::optional(leg.neighbour) : std::nullopt;
+            TakeApproachFromReference();
         } else if (stretch_.span) {
             const Reason reason = stretch_.IsLeg() ? Reason::DeflectionAfterUnread : stretch_.Why();
             memorial_.unread.push_back({*stretch_.span, reason});
@@ -454,7 +454,7 @@ private:
             if (stretch_.IsLeg()) Close("");
             std::vector<Leg>& legs = memorial_.legs;
             for (size_t i = sentenceFirstLeg_; i < legs.size(); ++i) {
-                if (i == sentenceFirstLeg_) referenceMark_ = legs[i].from;
+                if (i == sentenceFirstLeg_) referenceMark_ = current_ = legs[i].from;  // the next leg leaves the mark again
                 memorial_.unread.push_back({legs[i].span, Reason::Tie});
             }
             std::erase_if(memorial_.verify, [&](const Verify& v) { return v.leg && *v.leg >= sentenceFirstLeg_; });

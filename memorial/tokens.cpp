@@ -223,6 +223,41 @@ size_t ScanNumber(std::string_view text, size_t at, Token& token) {
     return end;
 }
 
+// "24 518,73 m²": a space for the thousands separator. After a number of one
+// to three digits, groups of three digits behind a single space are the same
+// number when a decimal comma or a unit of measure ends it; the token's end
+// and key grow to hold them.
+void JoinGroupsAfterSpaces(std::string_view text, Token& token) {
+    if (token.key.empty() || token.key.size() > 3 || token.key.find_first_of(".,") != std::string::npos) return;
+    std::string key = token.key;
+    size_t at = token.end, end = token.end;
+    while (at < text.size()) {
+        const Char space = Decode(text, at);
+        if (Classify(space.code) != CharClass::Space) break;
+        size_t digits = space.end;
+        while (IsDigitAt(text, digits)) ++digits;
+        if (digits - space.end != 3) break;
+        key.append(text.substr(space.end, 3));
+        at = end = digits;
+    }
+    if (end == token.end) return;
+    const bool decimals = at + 1 < text.size() && text[at] == ',' && IsDigitAt(text, at + 1);
+    size_t unit = at;
+    while (unit < text.size() && text[unit] == ' ') ++unit;
+    const std::string_view after = text.substr(unit, 2);
+    const bool measure = after.starts_with("m") || after.starts_with("ha");
+    if (!decimals && !measure) return;
+    token.key = key;
+    token.end = end;
+    if (decimals) {
+        Token rest;
+        int groupDigits = 0;
+        rest.key = ",";
+        token.end = ScanDigits(text, at + 1, rest, groupDigits);
+        token.key += rest.key;
+    }
+}
+
 TokenKind MarkKind(CharClass k) {
     switch (k) {
         case CharClass::Degree: return TokenKind::Degree;
@@ -281,6 +316,7 @@ std::vector<Token> Tokenize(std::string_view text) {
             token.end = ScanWord(text, at, token);
         } else if (k == CharClass::Digit) {
             token.end = ScanNumber(text, at, token);
+            if (!token.glued) JoinGroupsAfterSpaces(text, token);
         } else {
             token.end = ScanMark(text, c, k, token);
         }
