@@ -10,7 +10,7 @@
 #include "memorial/vocabulary.h"
 #include "text/ascii.h"
 
-namespace memorial {
+namespace memorial::events {
 
 namespace {
 
@@ -151,13 +151,21 @@ private:
         return i;
     }
 
-    Event& Emit(EventKind kind, size_t first, size_t end) {
-        Event event;
-        event.kind = kind;
-        event.span = {tokens_[first].begin, tokens_[end - 1].end};
-        event.valueSpan = event.span;
-        events_.push_back(std::move(event));
+    Event& Emit(size_t first, size_t end, Kind kind) {
+        const Span span{tokens_[first].begin, tokens_[end - 1].end};
+        events_.push_back(Event{span, span, std::move(kind)});
         return events_.back();
+    }
+
+    // Plane coordinates from `first` to `end`, or the problem of one that is no number.
+    size_t EmitCoordinates(size_t first, size_t end, std::optional<Extended> east, std::optional<Extended> north) {
+        if (!east || !north) {
+            Emit(first, end, CoordinatesProblem{Reason::CoordinateIllegible});
+            return end;
+        }
+        Event& event = Emit(first, end, PlaneCoordinates{});
+        std::get<PlaneCoordinates>(event.kind).coordinates = Coordinates{*east, *north, event.span};
+        return end;
     }
 
     // A full stop after anything but an abbreviation or an initial ("J.
@@ -448,15 +456,14 @@ private:
             if (!side && !reason) reason = Reason::DeflectionWithoutSide;
             if (angle.degrees >= 360 && !reason) reason = Reason::DeflectionOver360;
         }
-        Event& event = Emit(reason ? EventKind::DirectionProblem : EventKind::Direction, first, end);
-        event.valueSpan = {tokens_[valueFirst].begin, event.span.end};
-        event.direction = direction;
-        if (reason) {
-            event.reason = *reason;
-            event.strong = true;
+        Kind read = DirectionProblem{reason.value_or(Reason::DegreesIllegible), true};
+        if (!reason) {
+            DirectionRead value{direction, before.interior ? std::optional(Reason::AngleBetweenSides) : angle.repair, ""};
+            if (before.interior) value.detail = counterclockwise_ ? "sentido anti-horário" : "sentido horário";
+            read = std::move(value);
         }
-        event.verify = before.interior ? std::optional(Reason::AngleBetweenSides) : angle.repair;
-        if (before.interior) event.detail = counterclockwise_ ? "sentido anti-horário" : "sentido horário";
+        Event& event = Emit(first, end, std::move(read));
+        event.valueSpan = {tokens_[valueFirst].begin, event.span.end};
         return end;
     }
 
@@ -483,7 +490,7 @@ private:
             if (!filler) break;
         }
         if (!StartsDirectionValue(j, kind)) {
-            Emit(EventKind::DirectionProblem, k, k + 1).reason = Reason::DegreesIllegible;
+            Emit(k, k + 1, DirectionProblem{Reason::DegreesIllegible, false});
             return k + 1;
         }
         if (plural) list_ = kind;
@@ -677,7 +684,7 @@ private:
                 best.end = IsMark(again->end, {")"}) ? again->end + 1 : again->end;
             }
         }
-        if (best.legible) Emit(EventKind::Area, i, best.end).value = best.squareMetres;
+        if (best.legible) Emit(i, best.end, Area{best.squareMetres});
         return best.end;
     }
 
@@ -736,19 +743,16 @@ private:
         const size_t end = unit ? unit->end : runOn;
         const bool runInto = RunIntoAWordOrNumber(i) || runOn != last + 1;
         std::optional<Measure> measure = runInto ? std::nullopt : ReadMeasure(digits, decimalMark_);
-        Event& event = Emit(measure ? EventKind::Distance : EventKind::DistanceProblem, first, end);
-        event.valueSpan = {tokens_[i].begin, event.span.end};
-        if (!measure) {
-            event.reason = Reason::DistanceIllegible;
-            event.strong = true;
-            return end;
+        Kind read = DistanceProblem{Reason::DistanceIllegible, true};
+        if (measure) {
+            DistanceRead value{measure->value * (unit ? unit->unit->metres : 1), repair ? repair : measure->verify, ""};
+            if (!value.verify && tokens_[i].letterO) value.verify = Reason::LetterOForZero;
+            if (!value.verify && unit && unit->unit->old) value.verify = Reason::OldUnit;
+            if (value.verify) value.detail = "lido como " + geometry::FormatBrazilian(value.metres, 2) + " m";
+            read = std::move(value);
         }
-        const Extended metres = unit ? unit->unit->metres : 1;
-        event.value = measure->value * metres;
-        event.verify = repair ? repair : measure->verify;
-        if (!event.verify && tokens_[i].letterO) event.verify = Reason::LetterOForZero;
-        if (!event.verify && unit && unit->unit->old) event.verify = Reason::OldUnit;
-        if (event.verify) event.detail = "lido como " + geometry::FormatBrazilian(event.value, 2) + " m";
+        Event& event = Emit(first, end, std::move(read));
+        event.valueSpan = {tokens_[i].begin, event.span.end};
         return end;
     }
 
@@ -761,8 +765,7 @@ private:
             }
         }
         if (const std::optional<size_t> end = DistanceValue(k, j, false)) return *end;
-        Event& event = Emit(EventKind::DistanceProblem, k, k + 1);
-        event.reason = Reason::DistanceIllegible;
+        Emit(k, k + 1, DistanceProblem{Reason::DistanceIllegible, false});
         return k + 1;
     }
 
@@ -791,9 +794,8 @@ private:
         const auto [j, end] = *figure;
         const std::optional<Extended> value = ReadDecimal(Key(j));
         if (!value) return std::nullopt;
-        Event& event = Emit(EventKind::Perimeter, k, end);
+        Event& event = Emit(k, end, Perimeter{*value});
         event.valueSpan = {tokens_[j].begin, event.span.end};
-        event.value = *value;
         return end;
     }
 
@@ -840,16 +842,11 @@ private:
         const std::optional<AxisValue> second = SecondAxis(*first);
         const bool pair = second && second->north != first->north;
         const size_t end = pair ? second->end : first->end;
-        if (pair && first->value && second->value) {
-            Event& event = Emit(EventKind::Coordinates, i, end);
-            event.coordinates.east = first->north ? *second->value : *first->value;
-            event.coordinates.north = first->north ? *first->value : *second->value;
-            event.coordinates.span = event.span;
-            return end;
+        if (pair) {
+            return EmitCoordinates(i, end, first->north ? second->value : first->value,
+                                   first->north ? first->value : second->value);
         }
-        Event& event = Emit(EventKind::HalfCoordinates, i, end);
-        event.reason = pair || !first->value ? Reason::CoordinateIllegible : Reason::CoordinatesIncomplete;
-        event.strong = true;
+        Emit(i, end, CoordinatesProblem{!first->value ? Reason::CoordinateIllegible : Reason::CoordinatesIncomplete});
         return end;
     }
 
@@ -874,17 +871,8 @@ private:
         if (IsMark(j, {",", ";", "/"}) || IsWord(j, {"e"})) ++j;
         const std::optional<TrailingAxis> second = TrailingAxisAt(j);
         if (!second || second->north == first->north) return std::nullopt;
-        if (!first->value || !second->value) {
-            Event& event = Emit(EventKind::HalfCoordinates, i, second->end);
-            event.reason = Reason::CoordinateIllegible;
-            event.strong = true;
-            return second->end;
-        }
-        Event& event = Emit(EventKind::Coordinates, i, second->end);
-        event.coordinates.east = first->north ? *second->value : *first->value;
-        event.coordinates.north = first->north ? *first->value : *second->value;
-        event.coordinates.span = event.span;
-        return second->end;
+        return EmitCoordinates(i, second->end, first->north ? second->value : first->value,
+                               first->north ? first->value : second->value);
     }
 
     // A latitude or longitude: an angle and its hemisphere ("20°14'44\" S",
@@ -936,16 +924,14 @@ private:
         const bool pair = second && second->latitude != first->latitude;
         const size_t end = pair ? second->end : first->end;
         if (!pair) return end;  // a meridian ("fuso 23, meridiano central 45° WGr"): no vertex's
-        Event& event = Emit(EventKind::Geographic, i, end);
-        if (first->degrees && second->degrees) {
-            event.geographic.latitude = first->latitude ? *first->degrees : *second->degrees;
-            event.geographic.longitude = first->latitude ? *second->degrees : *first->degrees;
-            event.geographic.span = event.span;
-        } else {
-            event.kind = EventKind::HalfCoordinates;
-            event.reason = Reason::CoordinateIllegible;
-            event.strong = true;
+        if (!first->degrees || !second->degrees) {
+            Emit(i, end, CoordinatesProblem{Reason::CoordinateIllegible});
+            return end;
         }
+        Event& event = Emit(i, end, Geographic{});
+        std::get<Geographic>(event.kind).coordinates =
+            GeographicCoordinates{first->latitude ? *first->degrees : *second->degrees,
+                                  first->latitude ? *second->degrees : *first->degrees, event.span};
         return end;
     }
 
@@ -1016,7 +1002,7 @@ private:
     }
 
     size_t EmitTarget(size_t k, size_t after) {
-        Emit(EventKind::Target, k, after);
+        Emit(k, after, Target{});
         return after;
     }
 
@@ -1064,11 +1050,9 @@ private:
     }
 
     size_t EmitVertex(size_t first, size_t nameToken, const WrittenName& name, Role role) {
-        Event& event = Emit(EventKind::Vertex, first, nameToken + 1);
+        Event& event = Emit(first, nameToken + 1, Vertex{name.name, role, false});
         event.span.end = event.valueSpan.end = name.end;
         event.valueSpan.begin = tokens_[nameToken].begin;
-        event.name = name.name;
-        event.role = role;
         return TokenFrom(nameToken, name.end);
     }
 
@@ -1099,10 +1083,8 @@ private:
             feminine = feminine || IsWord(j, {"a", "na"});
         }
         if (const std::optional<size_t> end = StartVertexPhraseAt(j)) {
-            Event& event = Emit(EventKind::Vertex, k, *end);
+            Event& event = Emit(k, *end, Vertex{"", Role::To, true});
             event.valueSpan = {tokens_[j].begin, event.span.end};
-            event.role = Role::To;
-            event.toStart = true;
             return end;
         }
         if (j >= tokens_.size()) return std::nullopt;
@@ -1207,9 +1189,8 @@ private:
             ++first;
         }
         if (last == first || (last - first == 1 && IsWord(first, kNoNeighbour))) return end;
-        Event& event = Emit(EventKind::Neighbour, k, last);
+        Event& event = Emit(k, last, Neighbour{OneLine(text_, tokens_[first].begin, tokens_[last - 1].end)});
         event.valueSpan = {tokens_[first].begin, tokens_[last - 1].end};
-        event.text = OneLine(text_, event.valueSpan.begin, event.valueSpan.end);
         return end;
     }
 
@@ -1227,7 +1208,7 @@ private:
         }
         ++j;
         if (const std::optional<size_t> end = SameAt(j)) {
-            Emit(EventKind::SameNeighbour, k, *end).valueSpan = {tokens_[j].begin, tokens_[*end - 1].end};
+            Emit(k, *end, SameNeighbour{}).valueSpan = {tokens_[j].begin, tokens_[*end - 1].end};
             return end;
         }
         return NeighbourText(k, j);
@@ -1249,22 +1230,22 @@ private:
     void EmitMarker(size_t i) {
         const std::string& key = Key(i);
         if (In(key, {"inicio", "inicial", "iniciase", "inicia", "iniciando", "comeca", "comecase", "partida"})) {
-            Emit(EventKind::StartPhrase, i, i + 1);
+            Emit(i, i + 1, StartPhrase{});
         } else if (IsLegStartVerb(key)) {
-            Emit(EventKind::LegStart, i, i + 1);
+            Emit(i, i + 1, LegStart{false});
         } else if (In(key, kLeavingWords) &&
                    (!Is(i + 1, TokenKind::Word) || IsLegStartVerb(Key(i + 1)) || IsVertexKeyword(Key(i + 1)) ||
                     IsWord(i + 1, kTurnVerbs) || IsWord(i + 1, kOtherGoingVerbs) ||
                     IsWord(i + 1, {"com", "em", "por", "pelo", "pela", "na", "no"}))) {
-            Emit(EventKind::LegStart, i, i + 1).fromWord = true;
+            Emit(i, i + 1, LegStart{true});
         } else if (GoesAlongAt(i)) {
-            Emit(EventKind::LegStart, i, i + 1);
+            Emit(i, i + 1, LegStart{false});
         } else if (In(key, kTieWords)) {
-            Emit(EventKind::Tie, i, i + 1);
+            Emit(i, i + 1, Tie{});
         } else if (In(key, kCurveWords)) {
-            Emit(EventKind::Cue, i, i + 1).strong = true;
+            Emit(i, i + 1, Cue{true});
         } else if (In(key, kNaturalWords)) {
-            Emit(EventKind::Cue, i, i + 1);
+            Emit(i, i + 1, Cue{false});
         }
     }
 
@@ -1297,7 +1278,7 @@ private:
     std::optional<size_t> SameDirectionAt(size_t i) {
         if (!IsWord(i + 1, {"alinhamento", "rumo", "azimute", "direcao", "sentido"})) return std::nullopt;
         if (i == 0 || !IsWord(i - 1, {"no", "na", "em", "pelo", "pela", "mesmo", "mesma"})) return std::nullopt;
-        Emit(EventKind::SameDirection, i - 1, i + 2);
+        Emit(i - 1, i + 2, SameDirection{});
         return i + 2;
     }
     std::optional<size_t> ListAt(size_t i) { return list_ ? ListDirectionAt(i) : std::nullopt; }
@@ -1349,7 +1330,7 @@ private:
 
     std::optional<size_t> SameNeighbourAt(size_t k) {
         const std::optional<size_t> end = SameAt(k + 1);
-        if (end) Emit(EventKind::SameNeighbour, k, *end).valueSpan = {tokens_[k + 1].begin, tokens_[*end - 1].end};
+        if (end) Emit(k, *end, SameNeighbour{}).valueSpan = {tokens_[k + 1].begin, tokens_[*end - 1].end};
         return end;
     }
 
@@ -1376,7 +1357,7 @@ private:
             case TokenKind::Number: return NumberStep(i);
             case TokenKind::Punct:
                 if (IsSentenceEnd(i)) {
-                    Emit(EventKind::SentenceEnd, i, i + 1);
+                    Emit(i, i + 1, SentenceEnd{});
                     list_.reset();
                 }
                 break;
@@ -1399,4 +1380,4 @@ std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& t
     return Recogniser(text, tokens).Run();
 }
 
-}  // namespace memorial
+}  // namespace memorial::events

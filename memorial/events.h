@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "memorial/reader.h"
@@ -10,59 +11,119 @@
 #include "memorial/tokens.h"
 
 // What the reader recognises in a memorial's tokens, in the order of the
-// text, before it puts legs together from them.
-namespace memorial {
-
-enum class EventKind {
-    Vertex,            // "da estaca 1", "até o vértice M-105", "até atingir o V-01", "ao ponto inicial"
-    Coordinates,       // "N 7.749.936,42 m e E 591.205,46 m", "(E=...; N=...)", "612.480 m E e 7.954.210 m N"
-    Geographic,        // "20°14'44\" S e 56°21'59\" WGr.": a vertex's latitude and longitude
-    HalfCoordinates,   // one axis alone, or a coordinate that is no number: reason
-    Direction,         // an azimuth, bearing or deflection read whole
-    DirectionProblem,  // one that cannot be read: reason
-    SameDirection,     // "no mesmo alinhamento": the direction of the leg before
-    Distance,          // "a 110,54 m", "distância de 99,99 m", "- 187,25m"
-    DistanceProblem,   // "distância de 1.51,75 m"
-    Neighbour,         // "confrontando com Rua das Palmeiras"
-    SameNeighbour,     // "com o mesmo"
-    LegStart,          // "deste,", "daí", "segue": what follows is the next leg
-    Target,            // "até encontrar a cerca", "até a sua cabeceira": where a stretch ends, unnamed
-    StartPhrase,       // "início", "inicial", "inicia-se": the description's first vertex
-    Cue,               // a word of a curve or a natural boundary, not of a straight leg
-    Tie,               // "amarrado": the legs of the sentence tie a reference mark
-    Area,              // m²
-    Perimeter,         // m
-    SentenceEnd,
-};
+// text, before it puts legs together from them: one type for each kind.
+namespace memorial::events {
 
 enum class Role { From, To, Unknown };
 
-struct Event {
-    EventKind kind = EventKind::SentenceEnd;
-    Span span;       // all its words
-    Span valueSpan;  // the value alone: the name, the angle, the number, the neighbour's text
-    // Vertex: the name (empty for "ponto inicial", with toStart) and its role.
+// "da estaca 1", "até o vértice M-105", "até atingir o V-01", "ao ponto
+// inicial" (no name, toStart).
+struct Vertex {
     std::string name;
     Role role = Role::Unknown;
     bool toStart = false;
+};
+
+// "N 7.749.936,42 m e E 591.205,46 m", "(E=...; N=...)", "612.480 m E e 7.954.210 m N".
+struct PlaneCoordinates {
     Coordinates coordinates;
-    GeographicCoordinates geographic;
+};
+
+// "20°14'44\" S e 56°21'59\" WGr.": a vertex's latitude and longitude.
+struct Geographic {
+    GeographicCoordinates coordinates;
+};
+
+// One axis alone, or a coordinate that is no number.
+struct CoordinatesProblem {
+    Reason reason = Reason::CoordinateIllegible;
+};
+
+// An azimuth, bearing or deflection read whole; `verify` when a slip was
+// read as the text means it.
+struct DirectionRead {
     Direction direction;
-    Extended value = 0;  // distance, area, perimeter
-    std::string text;    // neighbour
-    // Problems: why; `strong` when a value was there but could not be read
-    // (not just a key word without one). Cues: `strong` for a curve (curva,
-    // arco, raio), else a natural boundary (margem, córrego).
-    Reason reason = Reason::NoDirection;
-    bool strong = false;
-    // A direction or distance read but to be verified, and what was read.
     std::optional<Reason> verify;
     std::string detail;
-    // LegStart: a word that leaves a vertex ("daí", "deste"), not a verb
-    // of going ("segue").
+};
+
+// A direction that cannot be read; `strong` when a value was written (not
+// just a key word without one).
+struct DirectionProblem {
+    Reason reason = Reason::DegreesIllegible;
+    bool strong = false;
+};
+
+// "no mesmo alinhamento": the direction of the leg before.
+struct SameDirection {};
+
+// "a 110,54 m", "distância de 99,99 m", "- 187,25m", in metres.
+struct DistanceRead {
+    Extended metres = 0;
+    std::optional<Reason> verify;
+    std::string detail;
+};
+
+// "distância de 1.51,75 m".
+struct DistanceProblem {
+    Reason reason = Reason::DistanceIllegible;
+    bool strong = false;
+};
+
+// "confrontando com Rua das Palmeiras".
+struct Neighbour {
+    std::string text;
+};
+
+// "com o mesmo".
+struct SameNeighbour {};
+
+// "deste,", "daí", "segue": what follows is the next leg. `fromWord` for a
+// word that leaves a vertex ("daí"), not a verb of going.
+struct LegStart {
     bool fromWord = false;
+};
+
+// "até encontrar a cerca", "até a sua cabeceira": where a stretch ends, unnamed.
+struct Target {};
+
+// "início", "inicial", "inicia-se": the description's first vertex.
+struct StartPhrase {};
+
+// A word of a curve (curva, arco, raio) or of a natural boundary (margem,
+// córrego), not of a straight leg.
+struct Cue {
+    bool curve = false;
+};
+
+// "amarrado": the legs of the sentence tie a reference mark.
+struct Tie {};
+
+struct Area {
+    Extended squareMetres = 0;
+};
+
+struct Perimeter {
+    Extended metres = 0;
+};
+
+struct SentenceEnd {};
+
+using Kind = std::variant<Vertex, PlaneCoordinates, Geographic, CoordinatesProblem, DirectionRead, DirectionProblem,
+                          SameDirection, DistanceRead, DistanceProblem, Neighbour, SameNeighbour, LegStart, Target,
+                          StartPhrase, Cue, Tie, Area, Perimeter, SentenceEnd>;
+
+struct Event {
+    Span span;       // all its words
+    Span valueSpan;  // the value alone: the name, the angle, the number, the neighbour's text
+    Kind kind;
+
+    template <typename T>
+    bool Is() const {
+        return std::holds_alternative<T>(kind);
+    }
 };
 
 std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& tokens);
 
-}  // namespace memorial
+}  // namespace memorial::events

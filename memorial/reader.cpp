@@ -1,6 +1,7 @@
 #include "memorial/reader.h"
 
 #include <algorithm>
+#include <variant>
 #include <utility>
 
 #include "memorial/events.h"
@@ -69,45 +70,8 @@ struct Stretch {
 // Puts the legs together from the events, in the order of the text.
 class Assembler {
 public:
-    void Take(const Event& e) {
-        switch (e.kind) {
-            case EventKind::Vertex: return TakeVertex(e);
-            case EventKind::Coordinates: case EventKind::Geographic: return TakeCoordinates(e);
-            case EventKind::Target: return TakeTarget(e);
-            case EventKind::HalfCoordinates:
-                memorial_.unread.push_back({e.span, e.reason});
-                coordinatesFor_ = Target::None;
-                return;
-            case EventKind::Direction: case EventKind::DirectionProblem: return TakeDirection(e);
-            case EventKind::SameDirection: return TakeSameDirection(e);
-            case EventKind::Distance: case EventKind::DistanceProblem: return TakeDistance(e);
-            case EventKind::Neighbour: case EventKind::SameNeighbour: return TakeNeighbour(e);
-            case EventKind::LegStart:
-                if (stretch_.aheadTo) {
-                    CloseAhead();
-                } else if (stretch_.curveCue && stretch_.HasContent()) {
-                    Close("");  // the curve's description ends where the next leg starts
-                } else if (e.fromWord && (stretch_.HasContent() || (stretch_.HasCues() && stretch_.leftVertex))) {
-                    Close("");  // "daí", "deste": the stretch before ends at a vertex it does not name
-                } else if (stretch_.HoldsDistanceAlone()) {
-                    Close("");  // "na distância de 132 m, pela qual segue ... no rumo": a length with no direction
-                }
-                if (!stretch_.HasContent()) stretch_.ForgetCues();
-                stretch_.Cover(e.span);
-                stretch_.leftVertex = true;
-                NextPieceStarts();
-                return;
-            case EventKind::StartPhrase: return TakeStartPhrase();
-            case EventKind::Cue: (e.strong ? stretch_.curveCue : stretch_.naturalCue) = true; return;
-            case EventKind::Area:
-                if (!memorial_.area) memorial_.area = Declared{e.value, e.span};
-                return;
-            case EventKind::Perimeter:
-                if (!memorial_.perimeter) memorial_.perimeter = Declared{e.value, e.span};
-                return;
-            case EventKind::Tie: tieInSentence_ = true; return;
-            case EventKind::SentenceEnd: return EndSentence();
-        }
+    void Take(const events::Event& e) {
+        std::visit([&](const auto& kind) { On(e, kind); }, e.kind);
     }
 
     Memorial Finish() {
@@ -212,10 +176,42 @@ private:
         return leg;
     }
 
-    void TakeVertex(const Event& e) {
+    void On(const events::Event& e, const events::CoordinatesProblem& problem) {
+        memorial_.unread.push_back({e.span, problem.reason});
+        coordinatesFor_ = Target::None;
+    }
+
+    void On(const events::Event& e, const events::LegStart& start) {
+        if (stretch_.aheadTo) {
+            CloseAhead();
+        } else if (stretch_.curveCue && stretch_.HasContent()) {
+            Close("");  // the curve's description ends where the next leg starts
+        } else if (start.fromWord && (stretch_.HasContent() || (stretch_.HasCues() && stretch_.leftVertex))) {
+            Close("");  // "daí", "deste": the stretch before ends at a vertex it does not name
+        } else if (stretch_.HoldsDistanceAlone()) {
+            Close("");  // "na distância de 132 m, pela qual segue ... no rumo": a length with no direction
+        }
+        if (!stretch_.HasContent()) stretch_.ForgetCues();
+        stretch_.Cover(e.span);
+        stretch_.leftVertex = true;
+        NextPieceStarts();
+    }
+
+    void On(const events::Event&, const events::Cue& cue) { (cue.curve ? stretch_.curveCue : stretch_.naturalCue) = true; }
+    void On(const events::Event& e, const events::Area& area) {
+        if (!memorial_.area) memorial_.area = Declared{area.squareMetres, e.span};
+    }
+    void On(const events::Event& e, const events::Perimeter& perimeter) {
+        if (!memorial_.perimeter) memorial_.perimeter = Declared{perimeter.metres, e.span};
+    }
+    void On(const events::Event&, const events::Tie&) { tieInSentence_ = true; }
+    void On(const events::Event&, const events::SentenceEnd&) { EndSentence(); }
+
+    void On(const events::Event& e, const events::Vertex& vertex) {
+        using events::Role;
         if (stretch_.aheadTo) CloseAhead();
-        const std::string name = e.toStart ? memorial_.start.name : e.name;
-        Role role = e.role;
+        const std::string name = vertex.toStart ? memorial_.start.name : vertex.name;
+        Role role = vertex.role;
         if (role == Role::Unknown) role = stretch_.HasContent() ? Role::To : Role::From;
         if (role == Role::To) {
             stretch_.Cover(e.span);
@@ -251,8 +247,14 @@ private:
 
     // Coordinates go to the vertex `coordinatesFor_` names, which may be
     // given plane and geographic ones, each once.
-    void TakeCoordinates(const Event& e) {
-        const bool plane = e.kind == EventKind::Coordinates;
+    void On(const events::Event& e, const events::PlaneCoordinates& plane) { TakeCoordinates(e, plane.coordinates, {}); }
+    void On(const events::Event& e, const events::Geographic& geographic) {
+        TakeCoordinates(e, {}, geographic.coordinates);
+    }
+
+    void TakeCoordinates(const events::Event& e, std::optional<Coordinates> planeCoordinates,
+                         std::optional<GeographicCoordinates> geographic) {
+        const bool plane = planeCoordinates.has_value();
         const auto give = [&](std::optional<Coordinates>& planeSlot, std::optional<GeographicCoordinates>& geoSlot) {
             const bool given = plane ? planeSlot.has_value() : geoSlot.has_value();
             if (given) {
@@ -260,9 +262,9 @@ private:
                 return false;
             }
             if (plane) {
-                planeSlot = e.coordinates;
+                planeSlot = planeCoordinates;
             } else {
-                geoSlot = e.geographic;
+                geoSlot = geographic;
             }
             return true;
         };
@@ -301,7 +303,7 @@ private:
     // "até encontrar a cerca": a stretch ends at a vertex it does not name
     // when it holds a whole leg, nothing but a length, or nothing of a leg
     // after the words that opened it; a direction waits for its distance.
-    void TakeTarget(const Event& e) {
+    void On(const events::Event& e, const events::Target&) {
         if (stretch_.aheadTo || !stretch_.span) return;
         if (!stretch_.IsLeg() && !stretch_.HoldsDistanceAlone() && stretch_.HasContent()) return;
         stretch_.Cover(e.span);
@@ -311,9 +313,10 @@ private:
     // What a direction and a distance share: a problem without a value
     // written ("azimute" with nothing after it) is only noted, and within a
     // curve every figure is the curve's. True when the event was taken so.
-    bool TakenAside(const Event& e, bool problem, std::optional<Reason>& noted) {
-        if (problem && !e.strong) {
-            if (!noted) noted = e.reason;
+    bool TakenAside(const events::Event& e, std::optional<std::pair<Reason, bool>> problem,
+                    std::optional<Reason>& noted) {
+        if (problem && !problem->second) {
+            if (!noted) noted = problem->first;
             return true;
         }
         if (stretch_.curveCue && stretch_.HasContent()) {
@@ -324,70 +327,72 @@ private:
     }
 
     // A direction or distance of the stretch: one it already holds ends it first.
-    void StartPiece(const Event& e, bool held) {
+    void StartPiece(const events::Event& e, bool held) {
         if (held) CloseFull();
         stretch_.Cover(e.span);
         NextPieceStarts();
     }
 
-    void TakeDirection(const Event& e) {
-        const bool problem = e.kind == EventKind::DirectionProblem;
-        if (TakenAside(e, problem, stretch_.directionProblem)) return;
+    void On(const events::Event& e, const events::DirectionProblem& problem) {
+        if (TakenAside(e, std::pair(problem.reason, problem.strong), stretch_.directionProblem)) return;
         StartPiece(e, stretch_.HoldsDirection());
-        if (problem) {
-            stretch_.directionProblem = e.reason;
-            stretch_.directionProblemStrong = true;
-            return;
-        }
-        stretch_.direction = e.direction;
+        stretch_.directionProblem = problem.reason;
+        stretch_.directionProblemStrong = true;
+    }
+
+    void On(const events::Event& e, const events::DirectionRead& read) {
+        if (TakenAside(e, std::nullopt, stretch_.directionProblem)) return;
+        StartPiece(e, stretch_.HoldsDirection());
+        stretch_.direction = read.direction;
         stretch_.pieces.push_back({PieceKind::Direction, e.valueSpan});
-        if (e.verify) stretch_.verify.push_back({e.valueSpan, *e.verify, {}, e.detail});
+        if (read.verify) stretch_.verify.push_back({e.valueSpan, *read.verify, {}, read.detail});
     }
 
     // "continuando no mesmo alinhamento": the leg read last goes on, a
     // deflection of nothing from it; after a stretch not read, unknown.
-    void TakeSameDirection(const Event& e) {
-        Event direction = e;
+    void On(const events::Event& e, const events::SameDirection&) {
         if (memorial_.legs.empty() || azimuthBeforeUnknown_) {
-            direction.kind = EventKind::DirectionProblem;
-            direction.reason = Reason::DeflectionAfterUnread;
-            direction.strong = true;
-        } else {
-            direction.kind = EventKind::Direction;
-            direction.direction = memorial_.legs.back().direction;
-            if (direction.direction.kind == DirectionKind::Deflection) {
-                direction.direction = Direction{DirectionKind::Deflection, 0, {}, geometry::Side::Right};
-            }
-        }
-        TakeDirection(direction);
-    }
-
-    void TakeDistance(const Event& e) {
-        const bool problem = e.kind == EventKind::DistanceProblem;
-        if (TakenAside(e, problem, stretch_.distanceProblem)) return;
-        StartPiece(e, stretch_.HoldsDistance());
-        if (problem) {
-            stretch_.distanceProblem = e.reason;
-            stretch_.distanceProblemStrong = true;
+            On(e, events::DirectionProblem{Reason::DeflectionAfterUnread, true});
             return;
         }
-        stretch_.distance = e.value;
+        Direction direction = memorial_.legs.back().direction;
+        if (direction.kind == DirectionKind::Deflection) {
+            direction = Direction{DirectionKind::Deflection, 0, {}, geometry::Side::Right};
+        }
+        On(e, events::DirectionRead{direction, {}, {}});
+    }
+
+    void On(const events::Event& e, const events::DistanceProblem& problem) {
+        if (TakenAside(e, std::pair(problem.reason, problem.strong), stretch_.distanceProblem)) return;
+        StartPiece(e, stretch_.HoldsDistance());
+        stretch_.distanceProblem = problem.reason;
+        stretch_.distanceProblemStrong = true;
+    }
+
+    void On(const events::Event& e, const events::DistanceRead& read) {
+        if (TakenAside(e, std::nullopt, stretch_.distanceProblem)) return;
+        StartPiece(e, stretch_.HoldsDistance());
+        stretch_.distance = read.metres;
         stretch_.pieces.push_back({PieceKind::Distance, e.valueSpan});
-        if (e.verify) stretch_.verify.push_back({e.valueSpan, *e.verify, {}, e.detail});
+        if (read.verify) stretch_.verify.push_back({e.valueSpan, *read.verify, {}, read.detail});
     }
 
     // A neighbour right after a leg's end, before anything of the next leg,
     // is that leg's when it names none ("chega-se na estaca 1, limitando-se
     // com ..."); otherwise it is the next leg's.
-    void TakeNeighbour(const Event& e) {
-        const bool same = e.kind == EventKind::SameNeighbour;
+    void On(const events::Event& e, const events::Neighbour& neighbour) { TakeNeighbour(e, neighbour.text); }
+    void On(const events::Event& e, const events::SameNeighbour&) { TakeNeighbour(e, std::nullopt); }
+
+    // `text` is none for "com o mesmo".
+    void TakeNeighbour(const events::Event& e, const std::optional<std::string>& text) {
+        const bool same = !text;
         const NeighbourSource source = same ? NeighbourSource::SameAsBefore : NeighbourSource::Stated;
         std::vector<Leg>& legs = memorial_.legs;
         if (trailingNeighbour_ && !stretch_.span && !legs.empty() &&
             (legs.back().neighbourSource == NeighbourSource::None ||
              legs.back().neighbourSource == NeighbourSource::Carried)) {
             Leg& leg = legs.back();
-            leg.neighbour = !same ? e.text : neighbourBeforeLastLeg_.value_or("");
+            leg.neighbour = !same ? *text : neighbourBeforeLastLeg_.value_or("");
             leg.neighbourSource = source;
             previousNeighbour_ = leg.neighbour;
             leg.pieces.push_back({PieceKind::Neighbour, e.valueSpan});
@@ -398,14 +403,14 @@ private:
         stretch_.Cover(e.span);
         NextPieceStarts();
         if (stretch_.neighbourSource != NeighbourSource::None) return;  // the first one named stands
-        stretch_.neighbour = !same ? e.text : previousNeighbour_.value_or("");
+        stretch_.neighbour = !same ? *text : previousNeighbour_.value_or("");
         stretch_.neighbourSource = source;
         stretch_.pieces.push_back({PieceKind::Neighbour, e.valueSpan});
     }
 
     // "início desta descrição" right after the first leg: that leg led from
     // a reference mark to the perimeter's first vertex.
-    void TakeStartPhrase() {
+    void On(const events::Event&, const events::StartPhrase&) {
         if (memorial_.legs.size() != 1 || memorial_.approach || stretch_.span) return;
         MakeFirstLegTheApproach();
     }
@@ -490,7 +495,7 @@ private:
 Memorial ReadMemorial(std::string_view utf8Text) {
     const std::vector<Token> tokens = Tokenize(utf8Text);
     Assembler assembler;
-    for (const Event& event : FindEvents(utf8Text, tokens)) assembler.Take(event);
+    for (const events::Event& event : events::FindEvents(utf8Text, tokens)) assembler.Take(event);
     return assembler.Finish();
 }
 
