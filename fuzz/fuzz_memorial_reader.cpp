@@ -1,7 +1,8 @@
 // Any text read as a memorial, its legs put into a table and closed: no crash,
 // spans inside the text with every piece inside its leg, the legs, the
 // approach and the unread stretches in the order of the text without
-// overlapping, names and neighbours in valid UTF-8, finite distances.
+// overlapping, names and neighbours in valid UTF-8, finite distances; the
+// readings to verify inside the text and on legs that exist.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "closure/closure.h"
+#include "memorial/check.h"
 #include "memorial/reader.h"
 #include "memorial/table_entry.h"
 #include "table/text_exchange.h"
@@ -54,8 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSpan(unread.span, size);
         Check(text_encoding::IsValidUtf8(memorial::SpanText(text, unread.span)));
         // A coordinate that cannot be read may lie inside a leg; a stretch may not.
-        if (unread.reason != memorial::Reason::CoordinateIllegible && unread.reason != memorial::Reason::CoordinatesIncomplete) stretches.push_back(unread.span);
+        const bool coordinate = unread.reason == memorial::Reason::CoordinateIllegible ||
+                                unread.reason == memorial::Reason::CoordinatesIncomplete;
+        if (!coordinate) stretches.push_back(unread.span);
     }
+    for (const memorial::Verify& verify : memorial.verify) {
+        CheckSpan(verify.span, size);
+        Check(!verify.leg || *verify.leg < memorial.legs.size());
+    }
+    const memorial::Check check = memorial::CheckMemorial(text, memorial);
+    for (const memorial::Verify& verify : check.verify) Check(!verify.leg || *verify.leg < memorial.legs.size());
     std::sort(stretches.begin(), stretches.end(),
               [](const memorial::Span& a, const memorial::Span& b) { return a.begin < b.begin; });
     for (size_t i = 1; i < stretches.size(); ++i) Check(stretches[i - 1].end <= stretches[i].begin);

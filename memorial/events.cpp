@@ -504,7 +504,7 @@ private:
         if (kind != DirectionKind::Deflection || !SideAt(i)) return std::nullopt;
         const size_t j = IsWord(i + 1, {"de"}) ? i + 2 : i + 1;
         if (!AngleAt(j)) return std::nullopt;
-        return DirectionValue(i, i, j, kind, {std::nullopt, SideAt(i)});
+        return DirectionValue(i, i, j, kind, {std::nullopt, SideAt(i), std::nullopt});
     }
 
     // --- Distances and areas ---

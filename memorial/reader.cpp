@@ -235,7 +235,7 @@ private:
         NextPieceStarts();
         stretch_.ForgetCues();
         if (memorial_.legs.empty()) {
-            if (memorial_.start.name != name) memorial_.start = Vertex{name, e.valueSpan, std::nullopt};
+            if (memorial_.start.name != name) memorial_.start = Vertex{name, e.valueSpan, std::nullopt, std::nullopt};
             coordinatesFor_ = Target::Start;
         } else if (memorial_.legs.back().to == name) {
             coordinatesFor_ = Target::PreviousEnd;

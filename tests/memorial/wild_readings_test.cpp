@@ -192,6 +192,18 @@ std::vector<WildCase> Cases() {
          "até o vértice 3.",
          {{kAz, "10.0000", "", 20}, {kAz, "100.0000", "", 10}},
          {Reason::NotStraight}},
+        {"CreekWithALengthOnlyBeforeALeg",
+         "Do vértice 1 segue com azimute de 10°00'00\" e distância de 20,00 m até o vértice 2; deste, segue pela "
+         "margem do córrego Fundo, percorrendo 80,00 m; deste, segue com azimute de 100°00'00\" e distância de "
+         "10,00 m até o vértice 4.",
+         {{kAz, "10.0000", "", 20}, {kAz, "100.0000", "", 10}},
+         {Reason::NotStraight}},
+        {"LegWithoutAnEndBeforeACurve",
+         "Do vértice 1 segue com azimute de 10°00'00\" e distância de 20,00 m; deste, segue em curva à direita com "
+         "raio de 30,00 m e desenvolvimento de 47,12 m até o vértice 3; deste, segue com azimute de 100°00'00\" e "
+         "distância de 10,00 m até o vértice 4.",
+         {{kAz, "10.0000", "", 20}, {kAz, "100.0000", "", 10}},
+         {Reason::NotStraight}},
         {"LimitsAlongRoadsAndStraightLinesToPlaces",
          "Inicia na barra do Córrego Fundo, segue pelo Córrego acima até sua cabeceira; deste ponto segue por uma "
          "linha reta até a barra do Córrego Seco; por este abaixo até encontrar a MG-050; por esta até a ponte.",
@@ -276,7 +288,9 @@ TEST_P(WildReadings, ReadOrReportedNeverWrongInSilence) {
         EXPECT_EQ(memorial.verify[i].leg, c.verify[i].leg);
     }
     ASSERT_EQ(memorial.area.has_value(), c.area.has_value());
-    if (c.area) EXPECT_TRUE(Near(memorial.area->value, *c.area, 1e-9L)) << static_cast<double>(memorial.area->value);
+    if (c.area) {
+        EXPECT_TRUE(Near(memorial.area->value, *c.area, 1e-9L)) << static_cast<double>(memorial.area->value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WildReadings, ::testing::ValuesIn(Cases()),
