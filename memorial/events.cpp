@@ -116,7 +116,7 @@ constexpr std::string_view kPerimeterKeys[] = {"perimetro"};
 constexpr std::string_view kMisclosureKeys[] = {"fechamento"};
 constexpr std::string_view kSameKeys[] = {"com"};
 constexpr std::string_view kAngleKeys[] = {"angulo"};
-constexpr std::string_view kSameDirectionKeys[] = {"mesmo", "mesma"};
+constexpr std::string_view kSameDirectionKeys[] = {"no", "na", "em", "pelo", "pela"};
 constexpr std::string_view kGeographicKeys[] = {"latitude", "longitude", "lat", "long"};
 
 class Recogniser {
@@ -509,8 +509,11 @@ private:
 
     // --- Distances and areas ---
 
+    // "²", "m2", and "m 2 (" where a copy lost the superscript's place.
     bool IsSquared(size_t i) const {
-        return Is(i, TokenKind::Squared) || (Is(i, TokenKind::Number) && Key(i) == "2" && tokens_[i].glued);
+        if (Is(i, TokenKind::Squared)) return true;
+        if (!Is(i, TokenKind::Number) || Key(i) != "2") return false;
+        return tokens_[i].glued || IsMark(i + 1, {"(", ",", ";", "."}) || i + 1 == tokens_.size();
     }
 
     std::optional<size_t> AreaUnitAt(size_t i, AreaUnit& unit, bool& inFull) const {
@@ -598,6 +601,7 @@ private:
         if (Is(i, TokenKind::Number)) {
             quantity.value = ReadDecimal(Key(i));
             quantity.decimals = DecimalsOf(Key(i));
+            if (const std::optional<size_t> after = AsideAt(j); after && IsAreaUnit(*after)) j = *after;  // "90 (noventa) hectares"
             // "512,36 (quinhentos e doze metros e trinta e seis decímetros
             // quadrados)": the unit in the words that spell the figure out.
             // "1.253.981,46m (… metros quadrados …)": the unit of length typed for the area's.
@@ -684,7 +688,12 @@ private:
                 best.end = IsMark(again->end, {")"}) ? again->end + 1 : again->end;
             }
         }
-        if (best.legible) Emit(i, best.end, Area{best.squareMetres});
+        // "fração mínima de 600,00 m²": a bound on lots, not the parcel's area.
+        bool bound = false;
+        for (size_t back = 1; back <= 3 && back <= i; ++back) {
+            bound = bound || IsWord(i - back, {"minima", "minimo", "maxima", "maximo", "minimas", "minimos"});
+        }
+        if (best.legible && !bound) Emit(i, best.end, Area{best.squareMetres});
         return best.end;
     }
 
@@ -941,7 +950,19 @@ private:
     std::optional<size_t> BareDirectionAt(size_t i) {
         const std::optional<Angle> angle = AngleAt(i);
         if (!angle || angle->problem) return std::nullopt;
-        if (QuadrantAt(angle->end, std::nullopt)) return DirectionValue(i, i, i, DirectionKind::Bearing, {});
+        if (QuadrantAt(angle->end, std::nullopt)) {
+            const size_t end = DirectionValue(i, i, i, DirectionKind::Bearing, {});
+            // "28° 10' NO, 74.00" closing a list: a distance whose unit is left out.
+            const size_t number = IsMark(end, {","}) || Is(end, TokenKind::Dash) ? end + 1 : end;
+            const bool closes = number + 1 >= tokens_.size() || IsMark(number + 1, {";", "(", "."});
+            if (number != end && Is(number, TokenKind::Number) && !LengthUnitAt(number + 1) && closes) {
+                const size_t after = *DistanceValue(number, number, false);
+                DistanceRead* read = std::get_if<DistanceRead>(&events_.back().kind);
+                if (read && !read->verify) read->verify = Reason::NoUnit;
+                return after;
+            }
+            return end;
+        }
         size_t j = angle->end;
         if (IsMark(j, {"|"}) && Is(j + 1, TokenKind::Number) && IsMark(j + 2, {"|"})) {
             // A table's row flattened to text: "295º02'56\" | 2.729,43 |".
@@ -1227,6 +1248,13 @@ private:
                (IsWord(i + 1, {"uma"}) && IsWord(i + 2, {"linha"}));
     }
 
+    bool NumberWithin(size_t i, size_t count) const {
+        for (size_t j = i; j < i + count && j < tokens_.size(); ++j) {
+            if (Is(j, TokenKind::Number)) return true;
+        }
+        return false;
+    }
+
     void EmitMarker(size_t i) {
         const std::string& key = Key(i);
         if (In(key, {"inicio", "inicial", "iniciase", "inicia", "iniciando", "comeca", "comecase", "partida"})) {
@@ -1242,7 +1270,8 @@ private:
             Emit(i, i + 1, LegStart{false});
         } else if (In(key, kTieWords)) {
             Emit(i, i + 1, Tie{});
-        } else if (In(key, kCurveWords)) {
+        } else if (In(key, kCurveWords) && (In(key, {"curva", "curvas"}) || NumberWithin(i + 1, 3))) {
+            // "raio de 30,00 m", not a table's heading "Ângulo Central e Raio (m)"
             Emit(i, i + 1, Cue{true});
         } else if (In(key, kNaturalWords)) {
             Emit(i, i + 1, Cue{false});
@@ -1276,10 +1305,10 @@ private:
     std::optional<size_t> DistanceAt(size_t i) { return DistanceKeywordAt(i); }
     // "no mesmo alinhamento", "no mesmo rumo": the direction of the leg before.
     std::optional<size_t> SameDirectionAt(size_t i) {
-        if (!IsWord(i + 1, {"alinhamento", "rumo", "azimute", "direcao", "sentido"})) return std::nullopt;
-        if (i == 0 || !IsWord(i - 1, {"no", "na", "em", "pelo", "pela", "mesmo", "mesma"})) return std::nullopt;
-        Emit(i - 1, i + 2, SameDirection{});
-        return i + 2;
+        if (!IsWord(i + 1, {"mesmo", "mesma"})) return std::nullopt;
+        if (!IsWord(i + 2, {"alinhamento", "rumo", "azimute", "direcao", "sentido"})) return std::nullopt;
+        Emit(i, i + 3, SameDirection{});
+        return i + 3;
     }
     std::optional<size_t> ListAt(size_t i) { return list_ ? ListDirectionAt(i) : std::nullopt; }
     // Number words that are no area are passed over whole: read again from

@@ -31,6 +31,7 @@ constexpr std::pair<Reason, std::string_view> kTexts[] = {
     {Reason::StatedCoordinatesDisagree, "coordenadas declaradas diferem das calculadas"},
     {Reason::AngleBetweenSides, "ângulo entre lados convertido em deflexão"},
     {Reason::OldUnit, "unidade antiga convertida (braça = 2,20 m)"},
+    {Reason::NoUnit, "distância sem unidade, lida em metros"},
     {Reason::BeforeFirstVertex, "lado antes do vértice 1: pode ser amarração de um ponto de referência"},
 };
 

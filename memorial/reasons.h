@@ -34,6 +34,7 @@ enum class Reason {
     AngleBetweenSides,
     OldUnit,
     BeforeFirstVertex,
+    NoUnit,
 };
 
 // The reason as the user reads it, in Portuguese.
