@@ -360,15 +360,23 @@ private:
     // the parentheses.
     std::optional<std::pair<Quadrant, size_t>> QuadrantSpelledOutAt(size_t i) const {
         const bool letters = Is(i, TokenKind::Word) && tokens_[i].allCapitals && Key(i).size() == 2;
-        const size_t open = letters ? i + 1 : i;
+        return SpelledOutAt<Quadrant>(letters ? i + 1 : i, 20, [this](size_t j) -> std::optional<Quadrant> {
+            if (!IsWord(j, {"nordeste", "sudeste", "sudoeste", "noroeste"})) return std::nullopt;
+            return QuadrantAt(j, std::nullopt);
+        });
+    }
+
+    // Words in parentheses from `open` (at most `most` tokens) that spell a
+    // figure out: the first thing `find` makes of one of them, and the token
+    // after the parentheses.
+    template <typename T, typename Find>
+    std::optional<std::pair<T, size_t>> SpelledOutAt(size_t open, size_t most, Find find) const {
         if (!IsMark(open, {"("})) return std::nullopt;
-        std::optional<Quadrant> quadrant;
-        for (size_t j = open + 1; j < tokens_.size() && j < open + 20; ++j) {
-            if (IsMark(j, {")"})) {
-                if (!quadrant) return std::nullopt;
-                return std::pair(*quadrant, j + 1);
-            }
-            if (IsWord(j, {"nordeste", "sudeste", "sudoeste", "noroeste"})) quadrant = QuadrantAt(j, std::nullopt);
+        std::optional<T> found;
+        for (size_t j = open + 1; j < tokens_.size() && j < open + most; ++j) {
+            if (IsMark(j, {")"})) return found ? std::optional(std::pair(*found, j + 1)) : std::nullopt;
+            if (!Is(j, TokenKind::Word) && !IsMark(j, {","})) return std::nullopt;
+            if (!found) found = find(j);
         }
         return std::nullopt;
     }
@@ -628,18 +636,11 @@ private:
     // cinco ares e doze centiares".
     // The unit of area in parentheses that spell a figure out in words.
     std::optional<std::pair<AreaUnit, size_t>> UnitSpelledOutAt(size_t i) const {
-        if (!IsMark(i, {"("})) return std::nullopt;
-        std::optional<AreaUnit> unit;
-        for (size_t j = i + 1; j < tokens_.size() && j < i + 40; ++j) {
-            if (IsMark(j, {")"})) {
-                if (!unit) return std::nullopt;
-                return std::pair(*unit, j + 1);
-            }
-            if (!Is(j, TokenKind::Word) && !IsMark(j, {","})) return std::nullopt;
-            if (IsWord(j, {"quadrados", "quadrado"})) unit = AreaUnit::SquareMetres;
-            if (IsWord(j, {"hectares", "hectare"}) && !unit) unit = AreaUnit::Hectares;
-        }
-        return std::nullopt;
+        return SpelledOutAt<AreaUnit>(i, 40, [this](size_t j) -> std::optional<AreaUnit> {
+            if (IsWord(j, {"quadrados", "quadrado"})) return AreaUnit::SquareMetres;
+            if (IsWord(j, {"hectares", "hectare"})) return AreaUnit::Hectares;
+            return std::nullopt;
+        });
     }
 
     // One declared area: a figure or words, in m², ha, or ha, a and ca.

@@ -12,11 +12,13 @@
 #include "geometry/directions.h"
 #include "geometry/sexagesimal.h"
 #include "tests/expect_extended.h"
+#include "tests/memorial/direction_letters.h"
 
 namespace memorial {
 namespace {
 
 using testing_extended::Near;
+using testing_support::Letters;
 
 constexpr const char* kNoDirection = "trecho sem azimute nem rumo";
 constexpr const char* kCurve = "trecho curvo ou por acidente natural: não é um lado reto";
@@ -58,15 +60,6 @@ constexpr auto kDf = DirectionKind::Deflection;
 constexpr auto kStated = NeighbourSource::Stated;
 constexpr auto kSame = NeighbourSource::SameAsBefore;
 constexpr auto kCarried = NeighbourSource::Carried;
-
-std::string Letters(const Direction& direction) {
-    switch (direction.kind) {
-        case DirectionKind::Bearing: return std::string(geometry::QuadrantLetters(direction.quadrant));
-        case DirectionKind::Deflection: return std::string(geometry::SideLetter(direction.side));
-        case DirectionKind::Azimuth: break;
-    }
-    return "";
-}
 
 void ExpectCoordinates(const std::optional<Coordinates>& read, const std::optional<ExpectedCoordinates>& expected) {
     ASSERT_EQ(read.has_value(), expected.has_value());

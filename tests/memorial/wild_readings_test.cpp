@@ -13,11 +13,13 @@
 #include "geometry/sexagesimal.h"
 #include "memorial/reader.h"
 #include "tests/expect_extended.h"
+#include "tests/memorial/direction_letters.h"
 
 namespace memorial {
 namespace {
 
 using testing_extended::Near;
+using testing_support::Letters;
 
 constexpr auto kAz = DirectionKind::Azimuth;
 constexpr auto kBr = DirectionKind::Bearing;
@@ -45,15 +47,6 @@ struct WildCase {
 };
 
 void PrintTo(const WildCase& c, std::ostream* out) { *out << c.name; }
-
-std::string Letters(const Direction& direction) {
-    switch (direction.kind) {
-        case DirectionKind::Bearing: return std::string(geometry::QuadrantLetters(direction.quadrant));
-        case DirectionKind::Deflection: return std::string(geometry::SideLetter(direction.side));
-        case DirectionKind::Azimuth: break;
-    }
-    return "";
-}
 
 const std::string kNext = " até o vértice 2; deste, segue com azimute de 100°00'00\" e distância de 10,00 m até o vértice 3.";
 
