@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "app/rtf_reader.h"
+#include "text/rtf_reader.h"
 #include "table/table_file.h"
 
 #ifdef QUORVEL_HAVE_POPPLER
