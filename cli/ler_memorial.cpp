@@ -7,6 +7,7 @@
 #include "closure/closure.h"
 #include "cli/command_line.h"
 #include "geometry/brazilian.h"
+#include "memorial/memorial_file.h"
 #include "memorial/reader.h"
 #include "memorial/table_entry.h"
 #include "table/table_file.h"
@@ -41,8 +42,11 @@ int LerMemorial(const std::vector<std::string>& arguments) {
     const std::string& path = arguments[0];
     const std::optional<std::string> bytes = FileBytes(path);
     if (!bytes) return Fail("não foi possível ler o arquivo " + path);
-    // UTF-8, or the Windows code page 1252 of older editors, as table files.
-    const std::string text = table::TableFileText(*bytes);
+    // Text in any of its encodings, RTF, ODT or PDF, as the window reads them.
+    std::string error;
+    const std::optional<std::string> file = memorial::MemorialFileText(*bytes, path, &error);
+    if (!file) return Fail(error);
+    const std::string& text = *file;
     const memorial::Memorial memorial = memorial::ReadMemorial(text);
     table::StringGrid grid = table::NewTraverseTable();
     memorial::AppendLegs(grid, memorial.legs);
