@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rtf_reader.h"
+#include "text/rtf_reader.h"
 
 class QTextDocument;
 

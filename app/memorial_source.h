@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-// The text of a descriptive memorial from a file: plain text (UTF-8, or code
-// page 1252 when it is not valid UTF-8), RTF, ODT, or PDF where the program
-// was built with a PDF reader. Paragraphs end in "\n".
+// The text of a descriptive memorial from a file, for the window: the file
+// dialog's filter, and the file's bytes decoded by memorial/memorial_file.h
+// (text in UTF-8, UTF-16 or code page 1252, RTF, ODT, and PDF where the
+// program was built with a PDF reader).
 namespace memorial_source {
 
 // The file dialog's filter for the files it reads.

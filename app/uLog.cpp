@@ -10,7 +10,7 @@
 
 #include "app/error_reporter.h"
 #include "app/history_document.h"
-#include "app/rtf_reader.h"
+#include "text/rtf_reader.h"
 
 namespace {
 

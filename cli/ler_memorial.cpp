@@ -8,9 +8,9 @@
 #include "cli/command_line.h"
 #include "geometry/brazilian.h"
 #include "memorial/check.h"
+#include "memorial/memorial_file.h"
 #include "memorial/reader.h"
 #include "memorial/table_entry.h"
-#include "table/table_file.h"
 #include "table/text_exchange.h"
 #include "table/traverse.h"
 
@@ -33,8 +33,11 @@ int LerMemorial(const std::vector<std::string>& arguments) {
     const std::string& path = arguments[0];
     const std::optional<std::string> bytes = FileBytes(path);
     if (!bytes) return Fail("não foi possível ler o arquivo " + path);
-    // UTF-8, or the Windows code page 1252 of older editors, as table files.
-    const std::string text = table::TableFileText(*bytes);
+    // Text in any of its encodings, RTF, ODT or PDF, as the window reads them.
+    std::string error;
+    const std::optional<std::string> file = memorial::MemorialFileText(*bytes, path, &error);
+    if (!file) return Fail(error);
+    const std::string& text = *file;
     const memorial::Memorial memorial = memorial::ReadMemorial(text);
     table::StringGrid grid = table::NewTraverseTable();
     memorial::AppendLegs(grid, memorial.legs);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/rtf_reader.h"
+#include "text/rtf_reader.h"
 
 namespace {
 

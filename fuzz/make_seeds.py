@@ -10,8 +10,10 @@ corpus; the history RTF is not duplicated here, run.sh copies it from
 app/resources/.
 """
 import os
+import io
 import shutil
 import sys
+import zipfile
 
 import ezdxf
 
@@ -174,6 +176,45 @@ DEED_READER = {
               "até a estaca 2.".encode("cp1252"),
 }
 
+# Memorial files: ODT archives as office suites zip them (stored and
+# deflated, and one cut short), a content.xml alone, and text in the
+# encodings a memorial file comes in.
+MEMORIAL_CONTENT = (
+    '<?xml version="1.0" encoding="UTF-8"?>'
+    '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+    'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text>'
+    '<text:h text:outline-level="1">MEMORIAL</text:h>'
+    '<text:p>Do v&#233;rtice M-1,<text:s text:c="2"/>com azimute de 45&#xB0;30\'00&quot;'
+    '<text:tab/>e dist\u00e2ncia de 10,00 m<text:line-break/>at\u00e9 o <text:span>M-2</text:span>.</text:p>'
+    '<text:p>Lote<office:annotation><text:p>nota</text:p></office:annotation> 12 <![CDATA[& <x>]]></text:p>'
+    '<!-- fim --></office:text></office:body></office:document-content>').encode()
+
+
+def odt(compression):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data, method in (("mimetype", b"application/vnd.oasis.opendocument.text", zipfile.ZIP_STORED),
+                                   ("META-INF/manifest.xml", b"<manifest/>", compression),
+                                   ("content.xml", MEMORIAL_CONTENT, compression)):
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 2, 3, 4, 6))  # fixed, so every run writes the same bytes
+            info.compress_type = method
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
+MEMORIAL_TEXT = "Área: 7.994,79 m²\r\nDeste, com azimute de 45°30'00\" e distância de 10,00 m até o vértice M-2.\r\n"
+MEMORIAL_FILE = {
+    "stored.odt": odt(zipfile.ZIP_STORED),
+    "deflated.odt": odt(zipfile.ZIP_DEFLATED),
+    "cut.odt": odt(zipfile.ZIP_DEFLATED)[:300],
+    "content.xml": MEMORIAL_CONTENT,
+    "utf16le.txt": b"\xff\xfe" + MEMORIAL_TEXT.encode("utf-16-le"),
+    "utf16be_without_mark.txt": MEMORIAL_TEXT.encode("utf-16-be"),
+    "utf8_with_mark.txt": b"\xef\xbb\xbf" + MEMORIAL_TEXT.encode(),
+    "cp1252.txt": MEMORIAL_TEXT.encode("cp1252"),
+    "after_mark.rtf": b"\xef\xbb\xbf\r\n{\\rtf1\\ansi Lote \\'c1rea\\par}",
+}
+
 
 def write_text_seeds(folder, seeds):
     for name, data in seeds.items():
@@ -241,6 +282,7 @@ def main():
         "fuzz_rtf_reader": lambda folder: write_text_seeds(folder, RTF_READER),
         "fuzz_dxf_reader": write_dxf_seeds,
         "fuzz_memorial_reader": lambda folder: write_text_seeds(folder, DEED_READER),
+        "fuzz_memorial_file": lambda folder: write_text_seeds(folder, MEMORIAL_FILE),
     }
     for target, write in writers.items():
         folder = os.path.join(SEEDS, target)

@@ -18,14 +18,14 @@ out="${FUZZ_DIR:-$build}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
 all_targets=(fuzz_parse_number fuzz_dms_to_degrees fuzz_bearing_to_azimuth fuzz_format_field
-    fuzz_paste_table fuzz_rtf_reader fuzz_dxf_reader fuzz_memorial_reader)
+    fuzz_paste_table fuzz_rtf_reader fuzz_dxf_reader fuzz_memorial_reader fuzz_memorial_file)
 if (($#)); then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
 # The dictionary and the longest input of each target. Number and angle
 # texts are short, but runs of digits well beyond 256 are worth trying; a
 # table of a few hundred legs; the history RTF (20 KB) and the DXF seeds
 # (up to 17 KB) with room to grow and for lines thousands of characters long;
-# a memorial of a few dozen legs.
+# a memorial of a few dozen legs; a memorial file (an ODT of a few pages).
 settings() {
     case "$1" in
         fuzz_parse_number | fuzz_dms_to_degrees | fuzz_bearing_to_azimuth | fuzz_format_field)
@@ -34,6 +34,7 @@ settings() {
         fuzz_rtf_reader) dictionary=rtf.dict max_len=65536 ;;
         fuzz_dxf_reader) dictionary=dxf.dict max_len=65536 ;;
         fuzz_memorial_reader) dictionary=memorial.dict max_len=16384 ;;
+        fuzz_memorial_file) dictionary=odt.dict max_len=65536 ;;
         *) echo "no fuzz target $1 (targets: ${all_targets[*]})" >&2; return 1 ;;
     esac
 }

@@ -11,7 +11,7 @@ packages=(
     locales                               # pt_BR.UTF-8 for the locale runs
     qt6-base-dev fonts-liberation2        # the window, and the font that stands in for MS Sans Serif
     libpoppler-cpp-dev                    # the text of PDF memorials
-    qt6-base-private-dev                  # Qt's ZIP reader, for ODT memorials
+    zlib1g-dev libz-mingw-w64-dev         # inflating ODT memorials, here and in the Windows build
     poppler-utils unzip                   # independent readers of the PDF and ODT reports, for the tests
     fonts-crosextra-carlito               # drawn for Calibri, the history document's font
     xvfb xauth imagemagick                # real windows and screenshots

@@ -2,8 +2,8 @@
 # path, the repository root for every target, would let through:
 #   text <- geometry <- table <- cad (cad/builtin, cad/com) <- app
 #   text <- geometry <- table <- closure <- memorial <- cli, with report (no dependency) under closure
-# with the RTF and version readers of app/ built on text alone, as their
-# targets link. tests/, bench/ and fuzz/ may include anything.
+# with the version reader of app/ built on text alone, as its target links.
+# tests/, bench/ and fuzz/ may include anything.
 #   cmake -DROOT=<repository root> -P include_direction.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -20,7 +20,6 @@ set(rules
     "cli/: text/ geometry/ table/ report/ closure/ memorial/ cli/"
     "cad/: text/ geometry/ table/ cad/"
     "app/: text/ geometry/ table/ report/ closure/ memorial/ cad/ app/"
-    "app/rtf_reader.: text/ app/rtf_reader.h"
     "app/file_version.: text/ app/file_version.h app/version_record.h"
 )
 # Folders whose files may include anything.

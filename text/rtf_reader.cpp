@@ -1,4 +1,4 @@
-#include "app/rtf_reader.h"
+#include "text/rtf_reader.h"
 
 #include <algorithm>
 #include <optional>
