@@ -121,14 +121,14 @@ constexpr std::string_view kGeographicKeys[] = {"latitude", "longitude", "lat", 
 
 class Recogniser {
 public:
-    Recogniser(std::string_view text, const std::vector<Token>& tokens)
-        : text_(text), tokens_(tokens), decimalMark_(DecimalMarkOfText(tokens)),
+    Recogniser(std::string_view text, const std::vector<Token>& tokens, const EventSink& take)
+        : text_(text), tokens_(tokens), take_(take), decimalMark_(DecimalMarkOfText(tokens)),
           counterclockwise_(std::any_of(tokens.begin(), tokens.end(),
                                         [](const Token& t) { return t.key == "antihorario"; })) {}
 
-    std::vector<Event> Run() {
+    void Run() {
         for (size_t i = 0; i < tokens_.size();) i = Step(i);
-        return std::move(events_);
+        if (pending_) take_(*pending_);
     }
 
 private:
@@ -153,8 +153,11 @@ private:
 
     Event& Emit(size_t first, size_t end, Kind kind) {
         const Span span{tokens_[first].begin, tokens_[end - 1].end};
-        events_.push_back(Event{span, span, std::move(kind)});
-        return events_.back();
+        // The event is handed on when the next one comes: until then its
+        // recogniser may still widen its spans.
+        if (pending_) take_(*pending_);
+        pending_ = Event{span, span, std::move(kind)};
+        return *pending_;
     }
 
     // Plane coordinates from `first` to `end`, or the problem of one that is no number.
@@ -958,7 +961,7 @@ private:
             const bool closes = number + 1 >= tokens_.size() || IsMark(number + 1, {";", "(", "."});
             if (number != end && Is(number, TokenKind::Number) && !LengthUnitAt(number + 1) && closes) {
                 const size_t after = *DistanceValue(number, number, false);
-                DistanceRead* read = std::get_if<DistanceRead>(&events_.back().kind);
+                DistanceRead* read = std::get_if<DistanceRead>(&pending_->kind);
                 if (read && !read->verify) read->verify = Reason::NoUnit;
                 return after;
             }
@@ -1398,7 +1401,8 @@ private:
 
     std::string_view text_;
     const std::vector<Token>& tokens_;
-    std::vector<Event> events_;
+    const EventSink& take_;
+    std::optional<Event> pending_;  // the event emitted last, not yet handed on
     std::optional<DirectionKind> list_;  // the kind of the angles of a list being read
     DecimalMark decimalMark_;
     bool counterclockwise_;  // the text says it runs counterclockwise ("sentido anti-horário")
@@ -1406,8 +1410,8 @@ private:
 
 }  // namespace
 
-std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& tokens) {
-    return Recogniser(text, tokens).Run();
+void FindEvents(std::string_view text, const std::vector<Token>& tokens, const EventSink& take) {
+    Recogniser(text, tokens, take).Run();
 }
 
 }  // namespace memorial::events

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,8 @@ struct Event {
     }
 };
 
-std::vector<Event> FindEvents(std::string_view text, const std::vector<Token>& tokens);
+// Hands each event to `take` in the order of the text, keeping none.
+using EventSink = std::function<void(const Event&)>;
+void FindEvents(std::string_view text, const std::vector<Token>& tokens, const EventSink& take);
 
 }  // namespace memorial::events

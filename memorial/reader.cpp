@@ -495,7 +495,7 @@ private:
 Memorial ReadMemorial(std::string_view utf8Text) {
     const std::vector<Token> tokens = Tokenize(utf8Text);
     Assembler assembler;
-    for (const events::Event& event : events::FindEvents(utf8Text, tokens)) assembler.Take(event);
+    events::FindEvents(utf8Text, tokens, [&assembler](const events::Event& event) { assembler.Take(event); });
     return assembler.Finish();
 }
 
