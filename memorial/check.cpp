@@ -61,15 +61,17 @@ Extended HalfPlace(int decimals) { return Extended(0.5L) / PowerOfTen(decimals);
 // The tokens of the text, to find the figures written in a span.
 class Figures {
 public:
-    explicit Figures(std::string_view text) : tokens_(Tokenize(text)) {}
+    explicit Figures(std::string_view text) : text_(text) {}
 
-    // The tokens within the span.
-    std::span<const Token> In(Span span) const {
-        const auto first = std::lower_bound(tokens_.begin(), tokens_.end(), span.begin,
-                                            [](const Token& t, size_t at) { return t.begin < at; });
-        auto last = first;
-        while (last != tokens_.end() && last->end <= span.end) ++last;
-        return {first, last};
+    // The tokens of the span's text, at their places in the whole text.
+    std::vector<Token> In(Span span) const {
+        const size_t end = std::min(span.end, text_.size()), begin = std::min(span.begin, end);
+        std::vector<Token> tokens = Tokenize(text_.substr(begin, end - begin));
+        for (Token& token : tokens) {
+            token.begin += begin;
+            token.end += begin;
+        }
+        return tokens;
     }
 
     // The decimals of the number in the span that is `value` (or its
@@ -93,7 +95,7 @@ public:
     // last figure's unit (degree, minute or second, by the mark or word after
     // it, else by how many figures there are) over its decimals.
     std::optional<Extended> WrittenResolution(Span span, const Direction& direction) const {
-        const std::span<const Token> tokens = In(span);
+        const std::vector<Token> tokens = In(span);
         std::optional<size_t> last;
         int figures = 0;
         for (size_t i = 0; i < tokens.size(); ++i) {
@@ -133,7 +135,7 @@ public:
     }
 
 private:
-    std::vector<Token> tokens_;
+    std::string_view text_;
 };
 
 // The resolution of a direction the user typed: the coarsest of a degree, a

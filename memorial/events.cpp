@@ -90,19 +90,33 @@ struct AxisValue {
     size_t end = 0;
 };
 
-// The text's decimal mark: the one its numbers that say it alone use, when
-// they all use the same.
-DecimalMark DecimalMarkOfText(const std::vector<Token>& tokens) {
+// What the whole text says that every reading in it depends on: its
+// decimal mark (the one its numbers that say it alone use, when they all use
+// the same), and whether it runs counterclockwise ("sentido anti-horário").
+struct TextConventions {
+    DecimalMark decimalMark = DecimalMark::Unknown;
+    bool counterclockwise = false;
+};
+
+TextConventions ConventionsOf(std::string_view text) {
     bool comma = false, point = false;
-    for (const Token& token : tokens) {
-        if (token.kind != TokenKind::Number) continue;
-        const std::optional<DecimalMark> mark = OwnDecimalMark(token.key);
+    TextConventions conventions;
+    Tokenizer tokenizer(text);
+    while (const std::optional<Token> token = tokenizer.Next()) {
+        conventions.counterclockwise = conventions.counterclockwise || token->key == "antihorario";
+        if (token->kind != TokenKind::Number) continue;
+        const std::optional<DecimalMark> mark = OwnDecimalMark(token->key);
         comma = comma || mark == DecimalMark::Comma;
         point = point || mark == DecimalMark::Point;
     }
-    if (comma == point) return DecimalMark::Unknown;
-    return comma ? DecimalMark::Comma : DecimalMark::Point;
+    if (comma != point) conventions.decimalMark = comma ? DecimalMark::Comma : DecimalMark::Point;
+    return conventions;
 }
+
+// How far behind the token being read the recognisers look.
+constexpr size_t kTokensKeptBehind = 256;
+// The most tokens a neighbour's name takes; what is longer is no name.
+constexpr size_t kLongestNeighbour = 200;
 
 // The key words of the recognisers that start at one.
 constexpr std::string_view kAzimuthKeys[] = {"azimute", "az", "azim"};
@@ -121,20 +135,21 @@ constexpr std::string_view kGeographicKeys[] = {"latitude", "longitude", "lat", 
 
 class Recogniser {
 public:
-    Recogniser(std::string_view text, const std::vector<Token>& tokens, const EventSink& take)
-        : text_(text), tokens_(tokens), take_(take), decimalMark_(DecimalMarkOfText(tokens)),
-          counterclockwise_(std::any_of(tokens.begin(), tokens.end(),
-                                        [](const Token& t) { return t.key == "antihorario"; })) {}
+    Recogniser(std::string_view text, const EventSink& take)
+        : text_(text), tokens_(text), take_(take), conventions_(ConventionsOf(text)) {}
 
     void Run() {
-        for (size_t i = 0; i < tokens_.size();) i = Step(i);
+        for (size_t i = 0; tokens_.Has(i);) {
+            i = Step(i);
+            tokens_.Forget(i > kTokensKeptBehind ? i - kTokensKeptBehind : 0);
+        }
         if (pending_) take_(*pending_);
     }
 
 private:
     // --- Tokens ---
 
-    bool Is(size_t i, TokenKind kind) const { return i < tokens_.size() && tokens_[i].kind == kind; }
+    bool Is(size_t i, TokenKind kind) const { return tokens_.Has(i) && tokens_[i].kind == kind; }
     bool IsWord(size_t i, Words words) const { return Is(i, TokenKind::Word) && In(tokens_[i].key, words); }
     bool IsWord(size_t i, WordList words) const { return Is(i, TokenKind::Word) && In(tokens_[i].key, words); }
     bool IsMark(size_t i, Words marks) const { return Is(i, TokenKind::Punct) && In(tokens_[i].key, marks); }
@@ -147,7 +162,7 @@ private:
 
     // The first token that starts at or after byte `at`, from token i on.
     size_t TokenFrom(size_t i, size_t at) const {
-        while (i < tokens_.size() && tokens_[i].begin < at) ++i;
+        while (tokens_.Has(i) && tokens_[i].begin < at) ++i;
         return i;
     }
 
@@ -376,7 +391,7 @@ private:
     std::optional<std::pair<T, size_t>> SpelledOutAt(size_t open, size_t most, Find find) const {
         if (!IsMark(open, {"("})) return std::nullopt;
         std::optional<T> found;
-        for (size_t j = open + 1; j < tokens_.size() && j < open + most; ++j) {
+        for (size_t j = open + 1; tokens_.Has(j) && j < open + most; ++j) {
             if (IsMark(j, {")"})) return found ? std::optional(std::pair(*found, j + 1)) : std::nullopt;
             if (!Is(j, TokenKind::Word) && !IsMark(j, {","})) return std::nullopt;
             if (!found) found = find(j);
@@ -420,7 +435,7 @@ private:
     // counterclockwise text.
     Direction TurnOfAngleBetween(Extended angle, bool interior) const {
         const Extended right = interior ? 180 - angle : angle - 180;
-        const bool toRight = (right >= 0) != counterclockwise_;
+        const bool toRight = (right >= 0) != conventions_.counterclockwise;
         return Direction{DirectionKind::Deflection, right >= 0 ? right : -right, Quadrant::NorthEast,
                          toRight ? Side::Right : Side::Left};
     }
@@ -470,7 +485,7 @@ private:
         Kind read = DirectionProblem{reason.value_or(Reason::DegreesIllegible), true};
         if (!reason) {
             DirectionRead value{direction, before.interior ? std::optional(Reason::AngleBetweenSides) : angle.repair, ""};
-            if (before.interior) value.detail = counterclockwise_ ? "sentido anti-horário" : "sentido horário";
+            if (before.interior) value.detail = conventions_.counterclockwise ? "sentido anti-horário" : "sentido horário";
             read = std::move(value);
         }
         Event& event = Emit(first, end, std::move(read));
@@ -524,7 +539,7 @@ private:
     bool IsSquared(size_t i) const {
         if (Is(i, TokenKind::Squared)) return true;
         if (!Is(i, TokenKind::Number) || Key(i) != "2") return false;
-        return tokens_[i].glued || IsMark(i + 1, {"(", ",", ";", "."}) || i + 1 == tokens_.size();
+        return tokens_[i].glued || IsMark(i + 1, {"(", ",", ";", "."}) || !tokens_.Has(i + 1);
     }
 
     std::optional<size_t> AreaUnitAt(size_t i, AreaUnit& unit, bool& inFull) const {
@@ -704,7 +719,7 @@ private:
     // Whether the number at i is run into a word or another number, directly
     // or through separators ("1O0,54", "1O,00", "M-104").
     bool RunIntoAWordOrNumber(size_t i) const {
-        for (; i > 0 && tokens_[i].glued; --i) {
+        for (; i > tokens_.First() && tokens_[i].glued; --i) {
             if (Is(i - 1, TokenKind::Word) || Is(i - 1, TokenKind::Number)) return true;
             if (!IsMark(i - 1, {".", ","}) && !Is(i - 1, TokenKind::Dash)) break;
         }
@@ -719,7 +734,7 @@ private:
     size_t RunOnAfter(size_t i) const {
         size_t j = i + 1;
         if (!Is(j, TokenKind::Word) || !tokens_[j].glued || LengthUnitAt(j) || IsAreaUnit(j)) return j;
-        while (j < tokens_.size() && tokens_[j].glued && (Is(j, TokenKind::Word) || Is(j, TokenKind::Number))) ++j;
+        while (tokens_.Has(j) && tokens_[j].glued && (Is(j, TokenKind::Word) || Is(j, TokenKind::Number))) ++j;
         return j;
     }
 
@@ -755,7 +770,7 @@ private:
         if (!unit && unitNeeded) return std::nullopt;
         const size_t end = unit ? unit->end : runOn;
         const bool runInto = RunIntoAWordOrNumber(i) || runOn != last + 1;
-        std::optional<Measure> measure = runInto ? std::nullopt : ReadMeasure(digits, decimalMark_);
+        std::optional<Measure> measure = runInto ? std::nullopt : ReadMeasure(digits, conventions_.decimalMark);
         Kind read = DistanceProblem{Reason::DistanceIllegible, true};
         if (measure) {
             DistanceRead value{measure->value * (unit ? unit->unit->metres : 1), repair ? repair : measure->verify, ""};
@@ -958,7 +973,7 @@ private:
             const size_t end = DirectionValue(i, i, i, DirectionKind::Bearing, {});
             // "28° 10' NO, 74.00" closing a list: a distance whose unit is left out.
             const size_t number = IsMark(end, {","}) || Is(end, TokenKind::Dash) ? end + 1 : end;
-            const bool closes = number + 1 >= tokens_.size() || IsMark(number + 1, {";", "(", "."});
+            const bool closes = !tokens_.Has(number + 1) || IsMark(number + 1, {";", "(", "."});
             if (number != end && Is(number, TokenKind::Number) && !LengthUnitAt(number + 1) && closes) {
                 const size_t after = *DistanceValue(number, number, false);
                 DistanceRead* read = std::get_if<DistanceRead>(&pending_->kind);
@@ -1019,7 +1034,7 @@ private:
     // that names no vertex.
     // A vertex key word with a name within `count` tokens from i, no mark between.
     bool NamedVertexWithin(size_t i, size_t count) const {
-        for (size_t j = i; j < i + count && j < tokens_.size(); ++j) {
+        for (size_t j = i; j < i + count && tokens_.Has(j); ++j) {
             if (Is(j, TokenKind::Word) && IsVertexKeyword(Key(j)) && NameAfterKeyword(j)) return true;
             if (!Is(j, TokenKind::Word)) return false;
         }
@@ -1068,7 +1083,7 @@ private:
                 break;
             }
         }
-        if (j >= tokens_.size()) return std::nullopt;
+        if (!tokens_.Has(j)) return std::nullopt;
         std::optional<WrittenName> name = NameAt(text_, tokens_[j].begin);
         if (!name) return std::nullopt;
         return std::make_pair(std::move(*name), j);
@@ -1112,7 +1127,7 @@ private:
             event.valueSpan = {tokens_[j].begin, event.span.end};
             return end;
         }
-        if (j >= tokens_.size()) return std::nullopt;
+        if (!tokens_.Has(j)) return std::nullopt;
         if (Is(j, TokenKind::Word) && IsVertexKeyword(Key(j))) {
             if (NameAfterKeyword(j)) return std::nullopt;  // the vertex key word reads it
             return EmitTarget(k, j);
@@ -1142,7 +1157,7 @@ private:
     // a vertex's coordinates, nor one left open.
     std::optional<size_t> AsideAt(size_t i) const {
         if (!IsMark(i, {"("}) || AxisAt(i + 1)) return std::nullopt;
-        for (size_t j = i + 1; j < tokens_.size() && j < i + 30 && !tokens_[j].paragraph; ++j) {
+        for (size_t j = i + 1; tokens_.Has(j) && j < i + 30 && !tokens_[j].paragraph; ++j) {
             if (IsMark(j, {")"})) return j + 1;
             if (IsMark(j, {"(", ";"})) break;
         }
@@ -1171,7 +1186,7 @@ private:
     // piece of a leg and reach another comma that the leg's direction follows.
     bool CommaWithinName(size_t comma) const {
         constexpr size_t kLookahead = 12;
-        for (size_t j = comma + 1; j < tokens_.size() && j <= comma + kLookahead; ++j) {
+        for (size_t j = comma + 1; tokens_.Has(j) && j <= comma + kLookahead; ++j) {
             const Token& t = tokens_[j];
             if (t.paragraph) return false;
             if (IsMark(j, {","})) {
@@ -1193,7 +1208,7 @@ private:
     // article. Emits it from key word k; returns where it ended.
     size_t NeighbourText(size_t k, size_t i) {
         size_t end = i;
-        while (end < tokens_.size()) {
+        while (tokens_.Has(end) && end < i + kLongestNeighbour) {
             if (const std::optional<size_t> after = AsideAt(end)) {
                 end = *after;
             } else if (EndsNeighbour(end)) {
@@ -1253,7 +1268,7 @@ private:
     }
 
     bool NumberWithin(size_t i, size_t count) const {
-        for (size_t j = i; j < i + count && j < tokens_.size(); ++j) {
+        for (size_t j = i; j < i + count && tokens_.Has(j); ++j) {
             if (Is(j, TokenKind::Number)) return true;
         }
         return false;
@@ -1300,7 +1315,7 @@ private:
     // "deflete à direita 62°", "volvendo 48° à direita"; a turn word without
     // an angle is passed over ("deflete à esquerda, segue com azimute ...").
     std::optional<size_t> TurnAt(size_t i) {
-        for (size_t j = i + 1; j < i + 5 && j < tokens_.size(); ++j) {
+        for (size_t j = i + 1; j < i + 5 && tokens_.Has(j); ++j) {
             if (AngleAt(j)) return DirectionAt(i, DirectionKind::Deflection, false);
             if (!IsWord(j, {"a", "para", "direita", "esquerda", "de", "em", "um", "angulo"})) break;
         }
@@ -1400,18 +1415,17 @@ private:
     }
 
     std::string_view text_;
-    const std::vector<Token>& tokens_;
+    TokenStream tokens_;
     const EventSink& take_;
     std::optional<Event> pending_;  // the event emitted last, not yet handed on
     std::optional<DirectionKind> list_;  // the kind of the angles of a list being read
-    DecimalMark decimalMark_;
-    bool counterclockwise_;  // the text says it runs counterclockwise ("sentido anti-horário")
+    TextConventions conventions_;
 };
 
 }  // namespace
 
-void FindEvents(std::string_view text, const std::vector<Token>& tokens, const EventSink& take) {
-    Recogniser(text, tokens, take).Run();
+void FindEvents(std::string_view text, const EventSink& take) {
+    Recogniser(text, take).Run();
 }
 
 }  // namespace memorial::events

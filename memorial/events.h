@@ -127,6 +127,6 @@ struct Event {
 
 // Hands each event to `take` in the order of the text, keeping none.
 using EventSink = std::function<void(const Event&)>;
-void FindEvents(std::string_view text, const std::vector<Token>& tokens, const EventSink& take);
+void FindEvents(std::string_view text, const EventSink& take);
 
 }  // namespace memorial::events

@@ -493,9 +493,8 @@ private:
 }  // namespace
 
 Memorial ReadMemorial(std::string_view utf8Text) {
-    const std::vector<Token> tokens = Tokenize(utf8Text);
     Assembler assembler;
-    events::FindEvents(utf8Text, tokens, [&assembler](const events::Event& event) { assembler.Take(event); });
+    events::FindEvents(utf8Text, [&assembler](const events::Event& event) { assembler.Take(event); });
     return assembler.Finish();
 }
 

@@ -293,37 +293,69 @@ bool EndsName(const Char& c, CharClass k) {
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view text) {
-    std::vector<Token> tokens;
-    tokens.reserve(text.size() / 5 + 1);
+Tokenizer::Tokenizer(std::string_view text) : text_(text) {}
+
+std::optional<Token> Tokenizer::Next() {
     int lineBreaks = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        const Char c = Decode(text, at);
+    while (at_ < text_.size()) {
+        const Char c = Decode(text_, at_);
         const CharClass k = Classify(c.code);
         if (IsSpaceClass(k) || k == CharClass::SoftHyphen) {
-            const Gap gap = SkipSpaces(text, k == CharClass::SoftHyphen ? c.end : at);
+            const Gap gap = SkipSpaces(text_, k == CharClass::SoftHyphen ? c.end : at_);
             lineBreaks += gap.lineBreaks;
-            at = gap.end;
+            at_ = gap.end;
             continue;
         }
         Token token;
-        token.begin = at;
-        token.glued = !tokens.empty() && tokens.back().end == at;
+        token.begin = at_;
+        token.glued = lastEnd_ == at_;
         token.paragraph = lineBreaks >= 2;
-        lineBreaks = 0;
         if (k == CharClass::Letter) {
-            token.end = ScanWord(text, at, token);
+            token.end = ScanWord(text_, at_, token);
         } else if (k == CharClass::Digit) {
-            token.end = ScanNumber(text, at, token);
-            if (!token.glued) JoinGroupsAfterSpaces(text, token);
+            token.end = ScanNumber(text_, at_, token);
+            if (!token.glued) JoinGroupsAfterSpaces(text_, token);
         } else {
-            token.end = ScanMark(text, c, k, token);
+            token.end = ScanMark(text_, c, k, token);
         }
-        at = token.end;
-        tokens.push_back(std::move(token));
+        at_ = token.end;
+        lastEnd_ = token.end;
+        return token;
     }
+    return std::nullopt;
+}
+
+std::vector<Token> Tokenize(std::string_view text) {
+    std::vector<Token> tokens;
+    Tokenizer tokenizer(text);
+    while (std::optional<Token> token = tokenizer.Next()) tokens.push_back(std::move(*token));
     return tokens;
+}
+
+TokenStream::TokenStream(std::string_view text) : tokenizer_(text) {}
+
+bool TokenStream::Has(size_t i) const {
+    while (!ended_ && first_ + window_.size() <= i) {
+        std::optional<Token> token = tokenizer_.Next();
+        if (!token) {
+            ended_ = true;
+            break;
+        }
+        window_.push_back(std::move(*token));
+    }
+    return i >= first_ && i < first_ + window_.size();
+}
+
+const Token& TokenStream::operator[](size_t i) const {
+    static const Token kNone{};
+    return Has(i) ? window_[i - first_] : kNone;
+}
+
+void TokenStream::Forget(size_t before) {
+    while (first_ < before && !window_.empty()) {
+        window_.pop_front();
+        ++first_;
+    }
 }
 
 std::string OneLine(std::string_view text, size_t begin, size_t end) {

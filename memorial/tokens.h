@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,43 @@ struct Token {
     bool letterO = false;      // a number with a letter O read as a zero ("1O5")
 };
 
+// Reads a text's tokens one after the other.
+class Tokenizer {
+public:
+    explicit Tokenizer(std::string_view text);
+    // The next token; none at the end of the text.
+    std::optional<Token> Next();
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+    std::optional<size_t> lastEnd_;  // of the token read last
+};
+
+// All of a text's tokens.
 std::vector<Token> Tokenize(std::string_view text);
+
+// A text's tokens by their index, as a reader walks them: read on demand as
+// far ahead as it looks, and forgotten behind where it says, so a long text
+// takes memory for the tokens around the reader only.
+class TokenStream {
+public:
+    explicit TokenStream(std::string_view text);
+    // Whether token i exists and is kept (not forgotten).
+    bool Has(size_t i) const;
+    // Token i; an empty token of kind Other where Has(i) is false.
+    const Token& operator[](size_t i) const;
+    // The first token kept.
+    size_t First() const { return first_; }
+    // The tokens before `before` are no longer needed.
+    void Forget(size_t before);
+
+private:
+    mutable Tokenizer tokenizer_;
+    mutable std::deque<Token> window_;
+    size_t first_ = 0;  // the index of window_.front()
+    mutable bool ended_ = false;
+};
 
 // The bytes [begin, end) of the text on one line, as valid UTF-8: every run of
 // spaces and line breaks one space, a word broken by a hyphen at a line end
