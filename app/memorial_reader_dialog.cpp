@@ -1,6 +1,7 @@
 #include "app/memorial_reader_dialog.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
@@ -20,6 +22,8 @@
 
 #include <algorithm>
 
+#include "app/background_reading.h"
+#include "app/error_reporter.h"
 #include "app/memorial_source.h"
 #include "geometry/brazilian.h"
 #include "memorial/direction_text.h"
@@ -27,6 +31,8 @@
 namespace {
 
 constexpr int kReadPauseMs = 300;
+// A text this long takes the reader long enough to say that it is reading.
+constexpr size_t kLongText = 200 * 1024;
 enum LegColumn { kFrom, kTo, kDirection, kDistance, kNeighbour, kLegColumns };
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -56,19 +62,6 @@ QColor PieceColour(memorial::PieceKind kind) {
     return Qt::white;
 }
 
-// Where each byte of a UTF-8 text falls in its UTF-16 form, for the text box's
-// positions: one entry per byte, and one past the end.
-std::vector<int> Utf16Positions(const std::string& utf8) {
-    std::vector<int> positions(utf8.size() + 1);
-    int position = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        positions[i] = position;
-        const unsigned char byte = static_cast<unsigned char>(utf8[i]);
-        if ((byte & 0xC0) != 0x80) position += byte >= 0xF0 ? 2 : 1;  // four-byte sequences are surrogate pairs
-    }
-    positions[utf8.size()] = position;
-    return positions;
-}
 
 QString DistanceText(geometry::Extended distance) { return Text(geometry::FormatBrazilian(distance, 2)); }
 
@@ -79,11 +72,18 @@ QString Percent(const memorial::Comparison& comparison) {
 
 }  // namespace
 
-MemorialReaderDialog::MemorialReaderDialog(QWidget* parent) : QDialog(parent) {
+MemorialReaderDialog::MemorialReaderDialog(QWidget* parent)
+    : QDialog(parent),
+      reading_(std::make_unique<BackgroundReading>(
+          this, [this](std::shared_ptr<BackgroundReading::Result> result) {
+              RunHandler(this, [this, result] { if (result->request == request_) Apply(std::move(*result)); });
+          })) {
     setWindowTitle(QStringLiteral("Ler Memorial"));
     CreateControls();
     Read();
 }
+
+MemorialReaderDialog::~MemorialReaderDialog() = default;
 
 void MemorialReaderDialog::CreateControls() {
     btnAbrir = new QPushButton(QStringLiteral("Abrir arquivo..."), this);
@@ -147,30 +147,38 @@ void MemorialReaderDialog::CreateControls() {
     readTimer_ = new QTimer(this);
     readTimer_->setSingleShot(true);
     readTimer_->setInterval(kReadPauseMs);
-    connect(readTimer_, &QTimer::timeout, this, [this] { Read(); });
+    connect(readTimer_, &QTimer::timeout, this, Guarded(this, [this] { ReadInBackground(); }));
     connect(mmTexto, &QPlainTextEdit::textChanged, readTimer_, qOverload<>(&QTimer::start));
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { ChooseFile(); });
+    mmTexto->viewport()->installEventFilter(this);  // a larger view shows more marks
+    for (QScrollBar* bar : {mmTexto->verticalScrollBar(), mmTexto->horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, Guarded(this, [this] { ShowMarksInView(); }));
+    }
+    connect(btnAbrir, &QPushButton::clicked, this, Guarded(this, [this] { ChooseFile(); }));
     connect(btnColar, &QPushButton::clicked, this,
-            [this] { mmTexto->setPlainText(QGuiApplication::clipboard()->text()); });
-    connect(tbLados, &QTableWidget::cellChanged, this, [this](int row, int column) { LegEdited(row, column); });
-    connect(lbNaoLidos, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row >= static_cast<int>(findings_.size())) return;
-        const memorial::Span span = findings_[row].span;
-        if (span.end > text_.size()) return;
-        QTextCursor cursor(mmTexto->document());
-        cursor.setPosition(positions_[span.begin]);
-        cursor.setPosition(positions_[span.end], QTextCursor::KeepAnchor);
-        mmTexto->setTextCursor(cursor);
-        mmTexto->centerCursor();
-    });
-    connect(btnInserir, &QPushButton::clicked, this, [this] {
-        if (readTimer_->isActive()) {  // the text changed since it was read: show what it gives first
+            Guarded(this, [this] { mmTexto->setPlainText(QGuiApplication::clipboard()->text()); }));
+    connect(tbLados, &QTableWidget::cellChanged, this,
+            [this](int row, int column) { RunHandler(this, [this, row, column] { LegEdited(row, column); }); });
+    connect(lbNaoLidos, &QListWidget::currentRowChanged, this,
+            [this](int row) { RunHandler(this, [this, row] { SelectFinding(row); }); });
+    connect(btnInserir, &QPushButton::clicked, this, Guarded(this, [this] {
+        if (readTimer_->isActive() || request_ != applied_) {  // the text changed since it was read: show what it gives first
             Read();
             return;
         }
         accept();
-    });
+    }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MemorialReaderDialog::SelectFinding(int row) {
+    if (row < 0 || row >= static_cast<int>(findings_.size())) return;
+    const memorial::Span span = findings_[row].span;
+    if (span.end > text_.size()) return;
+    QTextCursor cursor(mmTexto->document());
+    cursor.setPosition(positions_[span.begin]);
+    cursor.setPosition(positions_[span.end], QTextCursor::KeepAnchor);
+    mmTexto->setTextCursor(cursor);
+    mmTexto->centerCursor();
 }
 
 void MemorialReaderDialog::SetText(const std::string& utf8) {
@@ -197,9 +205,24 @@ void MemorialReaderDialog::ChooseFile() {
 
 void MemorialReaderDialog::Read() {
     readTimer_->stop();
-    text_ = Utf8(mmTexto->toPlainText());
-    positions_ = Utf16Positions(text_);
-    memorial_ = memorial::ReadMemorial(text_);
+    Apply(BackgroundReading::Read(Utf8(mmTexto->toPlainText()), ++request_));
+}
+
+void MemorialReaderDialog::ReadInBackground() {
+    std::string text = Utf8(mmTexto->toPlainText());
+    if (text.size() >= kLongText) lbVerificacao->setText(QStringLiteral("Lendo o memorial…"));
+    reading_->Request(std::move(text), ++request_);
+}
+
+void MemorialReaderDialog::Apply(BackgroundReading::Result result) {
+    applied_ = result.request;
+    if (result.error) {
+        lbVerificacao->setText(QStringLiteral("<span style='color:#b00000'>%1</span>").arg(Text(*result.error)));
+        return;
+    }
+    text_ = std::move(result.text);
+    positions_ = std::move(result.positions);
+    memorial_ = std::move(result.memorial);
     legs_ = memorial_.legs;
     badCells_.clear();
     FillLegs();
@@ -207,16 +230,10 @@ void MemorialReaderDialog::Read() {
 }
 
 void MemorialReaderDialog::MarkText() {
-    QList<QTextEdit::ExtraSelection> marks;
+    marks_.clear();
     const auto mark = [&](memorial::Span span, const QColor& colour, const QColor& foreground = QColor()) {
         if (span.end <= span.begin || span.end > text_.size()) return;
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(mmTexto->document());
-        selection.cursor.setPosition(positions_[span.begin]);
-        selection.cursor.setPosition(positions_[span.end], QTextCursor::KeepAnchor);
-        selection.format.setBackground(colour);
-        if (foreground.isValid()) selection.format.setForeground(foreground);
-        marks << selection;
+        marks_.push_back({positions_[span.begin], positions_[span.end], colour, foreground});
     };
     const auto markLeg = [&](const memorial::Leg& leg) {
         for (const memorial::Piece& piece : leg.pieces) mark(piece.span, PieceColour(piece.kind));
@@ -234,7 +251,39 @@ void MemorialReaderDialog::MarkText() {
             mark(finding.span, unread ? kUnreadBackground : kVerifyBackground, unread ? kUnreadText : kVerifyText);
         }
     }
-    mmTexto->setExtraSelections(marks);
+    ShowMarksInView();
+}
+
+// The text box draws the marks it holds on every paint, and placing each
+// costs a walk of its paragraph: it holds those in view and a screen around
+// them, placed again as the view moves, so a memorial of thousands of legs on
+// one line scrolls as a short one does.
+bool MemorialReaderDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mmTexto->viewport() && event->type() == QEvent::Resize) {
+        RunHandler(this, [this] { ShowMarksInView(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MemorialReaderDialog::ShowMarksInView() {
+    const QRect view = mmTexto->viewport()->rect();
+    const int shown = mmTexto->cursorForPosition(view.bottomRight()).position() -
+                      mmTexto->cursorForPosition(view.topLeft()).position();
+    const int first = mmTexto->cursorForPosition(view.topLeft()).position() - shown - 1;
+    const int last = mmTexto->cursorForPosition(view.bottomRight()).position() + shown + 1;
+    QList<QTextEdit::ExtraSelection> selections;
+    QTextCursor cursor(mmTexto->document());
+    for (const Mark& mark : marks_) {
+        if (mark.end < first || mark.begin > last) continue;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = cursor;
+        selection.cursor.setPosition(mark.begin);
+        selection.cursor.setPosition(mark.end, QTextCursor::KeepAnchor);
+        selection.format.setBackground(mark.background);
+        if (mark.foreground.isValid()) selection.format.setForeground(mark.foreground);
+        selections << selection;
+    }
+    mmTexto->setExtraSelections(selections);
 }
 
 void MemorialReaderDialog::FillLegs() {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/background_reading.h"
 #include "memorial/check.h"
 #include "memorial/reader.h"
 
@@ -28,6 +32,7 @@ class QTimer;
 class MemorialReaderDialog : public QDialog {
 public:
     explicit MemorialReaderDialog(QWidget* parent = nullptr);
+    ~MemorialReaderDialog() override;
 
     // Reads `utf8` as the memorial at once (what the text box does after a pause).
     void SetText(const std::string& utf8);
@@ -49,10 +54,19 @@ public:
     QCheckBox* cbInicio;
     QPushButton* btnInserir;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateControls();
+    // Reads the text box's text now (opening a file, before inserting).
     void Read();
+    // Reads it on the reading thread, after a pause in the typing.
+    void ReadInBackground();
+    void Apply(BackgroundReading::Result result);
+    void SelectFinding(int row);
     void MarkText();
+    void ShowMarksInView();
     void FillLegs();
     void LegEdited(int row, int column);
     void ShowCheck();
@@ -67,6 +81,15 @@ private:
     std::set<std::pair<int, int>> badCells_;  // (row, column) of the cells typed that are not valid
     memorial::Check check_;                   // of the legs last valid
     std::vector<memorial::Finding> findings_;  // as lbNaoLidos lists them
+    // The text's marks, in the text box's positions (UTF-16).
+    struct Mark {
+        int begin = 0, end = 0;
+        QColor background, foreground;
+    };
+    std::vector<Mark> marks_;
     QTimer* readTimer_;
+    std::unique_ptr<BackgroundReading> reading_;
+    std::uint64_t request_ = 0;  // the last reading asked for
+    std::uint64_t applied_ = 0;  // the last one shown
     bool filling_ = false;
 };

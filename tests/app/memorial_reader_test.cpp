@@ -218,6 +218,31 @@ private slots:
         QCOMPARE(dialog.tbLados->rowCount(), 1);
     }
 
+    // Typing reads on the reading thread after a pause; a reading that ends
+    // after a newer text was read is not shown.
+    void typingReadsInTheBackgroundAndTheLastTextWins() {
+        MemorialReaderDialog dialog(form.get());
+        dialog.SetText(kWithStream);
+        QCOMPARE(dialog.tbLados->rowCount(), 1);
+        const auto neighbourOfSecondLeg = [&] {
+            return dialog.tbLados->rowCount() > 1 ? dialog.tbLados->item(1, 4)->text() : QString();
+        };
+        dialog.mmTexto->setPlainText(QString::fromUtf8(kMemorial));
+        QTRY_COMPARE_WITH_TIMEOUT(neighbourOfSecondLeg(), QStringLiteral("Açude Tomé"), 5000);
+
+        // A long text goes to the reading thread; a short one read at once
+        // (as opening a file does) is newer, and stays.
+        std::string longText;
+        for (int i = 0; i < 400; ++i) longText += kOutOfScale;
+        dialog.mmTexto->setPlainText(QString::fromStdString(longText));
+        QTest::qWait(320);
+        dialog.SetText(kWithStream);
+        QTest::qWait(500);
+        QCOMPARE(dialog.tbLados->rowCount(), 1);
+        dialog.btnInserir->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     // The same memorial from the files it comes in reads into the same legs.
     void filesOfEveryKindGiveTheSameLegs() {
         MemorialReaderDialog fromText(form.get());
