@@ -1,7 +1,8 @@
 // quorvel-cli COMANDO ...: the program's reports without its window, for
 // scripts and batch work. Exit 2, with the reason on standard error, for bad
-// arguments or an unreadable file.
+// arguments, an unreadable file or too little memory for it.
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,14 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
-    if (arguments.empty()) return cli::FailWithUsage();
-    for (const cli::CommandEntry& command : cli::kCommands) {
-        if (arguments[0] == command.name) return command.run({arguments.begin() + 1, arguments.end()});
+    try {
+        const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+        if (arguments.empty()) return cli::FailWithUsage();
+        for (const cli::CommandEntry& command : cli::kCommands) {
+            if (arguments[0] == command.name) return command.run({arguments.begin() + 1, arguments.end()});
+        }
+        return cli::FailWithUsage();
+    } catch (const std::bad_alloc&) {
+        return cli::Fail("não há memória suficiente para este arquivo");
     }
-    return cli::FailWithUsage();
 }
