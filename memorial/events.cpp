@@ -129,7 +129,7 @@ constexpr std::string_view kDistanceKeys[] = {"distancia", "distancias", "extens
 constexpr std::string_view kPerimeterKeys[] = {"perimetro"};
 constexpr std::string_view kMisclosureKeys[] = {"fechamento"};
 constexpr std::string_view kSameKeys[] = {"com"};
-constexpr std::string_view kAngleKeys[] = {"angulo"};
+constexpr std::string_view kAngleKeys[] = {"angulo", "interno", "externo"};
 constexpr std::string_view kSameDirectionKeys[] = {"no", "na", "em", "pelo", "pela"};
 constexpr std::string_view kGeographicKeys[] = {"latitude", "longitude", "lat", "long"};
 
@@ -241,6 +241,10 @@ private:
     // such a slip.
     std::optional<std::pair<size_t, bool>> DegreesMarkAt(size_t i) const {
         if (const std::optional<size_t> after = DegreeMarkAfter(i)) return std::pair(*after, false);
+        // "76.º 0' NW": the full stop of an ordinal before the degree mark.
+        if (IsMark(i, {"."}) && tokens_[i].glued && Is(i + 1, TokenKind::Degree) && tokens_[i + 1].glued) {
+            return std::pair(i + 2, false);
+        }
         if (!Is(i, TokenKind::Second) && !Is(i, TokenKind::Minute)) return std::nullopt;
         if (!Is(i + 1, TokenKind::Number) || !Is(i + 2, TokenKind::Minute)) return std::nullopt;
         return std::pair(i + 1, true);
@@ -742,9 +746,11 @@ private:
     // thousands; the token of the decimals.
     std::optional<size_t> DecimalsAfterSpaceAt(size_t i) const {
         const std::string& key = Key(i);
-        const bool thousands = key.find(',') == std::string::npos && key.find('.') != std::string::npos;
-        if (!thousands || !IsMark(i + 1, {","}) || !tokens_[i + 1].glued || !Is(i + 2, TokenKind::Number) ||
-            tokens_[i + 2].glued || Key(i + 2).size() > 3 || !Whole(Key(i + 2)) || !LengthUnitAt(i + 3)) {
+        const bool noDecimals = key.find(',') == std::string::npos && (key.find('.') != std::string::npos || Whole(key));
+        // Two decimals after a whole number ("104, 62 m"), up to three after thousands ("3.316, 46m").
+        const size_t mostDecimals = Whole(key) ? 2 : 3;
+        if (!noDecimals || !IsMark(i + 1, {","}) || !tokens_[i + 1].glued || !Is(i + 2, TokenKind::Number) ||
+            tokens_[i + 2].glued || Key(i + 2).size() > mostDecimals || !Whole(Key(i + 2)) || !LengthUnitAt(i + 3)) {
             return std::nullopt;
         }
         return i + 2;
@@ -757,6 +763,7 @@ private:
     // asks the user to verify it.
     std::optional<size_t> DistanceValue(size_t first, size_t i, bool unitNeeded) {
         if (!Is(i, TokenKind::Number) || DegreesMarkAt(i + 1) || IsAreaUnit(i + 1)) return std::nullopt;
+        if (IsMark(i + 1, {"/", "+", "="}) && tokens_[i + 1].glued) return std::nullopt;  // "24/1020", "31+19"
         std::string digits = Key(i);
         std::optional<Reason> repair;
         size_t last = i;
@@ -792,7 +799,9 @@ private:
                 break;
             }
         }
-        if (const std::optional<size_t> end = DistanceValue(k, j, false)) return *end;
+        // "azimutes e distâncias: 24/1020-24/1019 = ...": a list's heading, its value each item's.
+        const bool plural = Key(k).ends_with('s');
+        if (const std::optional<size_t> end = DistanceValue(k, j, plural)) return *end;
         Emit(k, k + 1, DistanceProblem{Reason::DistanceIllegible, false});
         return k + 1;
     }
@@ -1023,6 +1032,13 @@ private:
         return std::nullopt;
     }
 
+    // "estaca 5=31+19,15 m", "km 161 + 257,00": a chainage along a line,
+    // no leg's length.
+    std::optional<size_t> ChainageAt(size_t i) const {
+        if (!IsMark(i + 1, {"+"}) || !Is(i + 2, TokenKind::Number)) return std::nullopt;
+        return DistanceUnitAt(i + 3).value_or(i + 3);
+    }
+
     // "10,00 m de largura": a number whose length a width word follows.
     std::optional<size_t> WidthAfterNumberAt(size_t i) const {
         const std::optional<size_t> end = DistanceUnitAt(i + 1);
@@ -1048,9 +1064,10 @@ private:
 
     // "ângulo interno de 92°15'", "ângulo externo de 267°45'".
     std::optional<size_t> AngleBetweenSidesAt(size_t k) {
-        size_t j = k + 1;
+        size_t j = IsWord(k, {"interno", "externo"}) ? k : k + 1;  // "ângulo interno de", or "interno de" alone
         if (IsWord(j, {"horizontal"})) ++j;
         if (!IsWord(j, {"interno", "externo"})) return std::nullopt;
+        if (j == k && !IsWord(k + 1, {"de"})) return std::nullopt;
         Before before;
         before.interior = Key(j) == "interno";
         return DirectionAt(j, DirectionKind::Deflection, false, before);
@@ -1386,6 +1403,7 @@ private:
     size_t NumberStep(size_t i) {
         static constexpr Read kRecognisers[] = {
             &Recogniser::GeographicAt,        &Recogniser::TrailingCoordinatesAt, &Recogniser::ListAt,
+            &Recogniser::NoLegChainageAt,
             &Recogniser::BareDirectionAt,     &Recogniser::AreaAt,                &Recogniser::NoLegWidthAt,
             &Recogniser::DistanceWithUnitAt,
         };
@@ -1397,6 +1415,7 @@ private:
 
     std::optional<size_t> DistanceWithUnitAt(size_t i) { return DistanceValue(i, i, true); }
     std::optional<size_t> NoLegWidthAt(size_t i) { return WidthAfterNumberAt(i); }
+    std::optional<size_t> NoLegChainageAt(size_t i) { return ChainageAt(i); }
 
     size_t Step(size_t i) {
         if (tokens_[i].paragraph) list_.reset();

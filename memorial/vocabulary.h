@@ -40,7 +40,7 @@ inline constexpr std::string_view kOtherGoingVerbs[] = {"sobe", "desce", "vai", 
                                                         "rumando", "atravessa", "cruza", "parte", "partindo"};
 
 // Verbs of going along a leg.
-inline constexpr std::string_view kGoingVerbs[] = {"segue",      "seguese",   "seguindo", "prossegue",
+inline constexpr std::string_view kGoingVerbs[] = {"segue",      "seguese",   "seguem",   "seguindo", "prossegue",
                                                    "prosseguindo", "continua", "continuando"};
 
 inline constexpr std::string_view kNeighbourVerbs[] = {"confrontando", "confronta", "confrontase", "limitando",
@@ -106,7 +106,7 @@ inline constexpr LengthUnit kLengthUnits[] = {
 // vertex from a landmark, the elevation; the number that follows them is
 // passed over.
 inline constexpr std::string_view kWidthWords[] = {"largura", "faixa", "larg"};
-inline constexpr std::string_view kOffsetWords[] = {"distante", "distantes", "distando", "afastado", "afastada",
+inline constexpr std::string_view kOffsetWords[] = {"distante", "distantes", "distando", "dista", "distam", "afastado", "afastada",
                                                     "afastados", "afastadas"};
 inline constexpr std::string_view kSituatedWords[] = {"localizado", "localizada", "situado", "situada",
                                                       "cravado", "cravada", "implantado", "implantada"};
