@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "geometry/brazilian.h"
+#include "geometry/number_text.h"
 #include "memorial/numbers.h"
 #include "memorial/vocabulary.h"
 #include "text/ascii.h"
@@ -756,6 +757,13 @@ private:
         return i + 2;
     }
 
+    // "48.125" read the way ReadMeasure did not: as a decimal point where it
+    // read thousands, as thousands where it read a decimal point.
+    Extended OtherReading(const std::string& digits) const {
+        const Extended thousands = geometry::ReadBrazilianNumber(digits)->value;
+        return conventions_.decimalMark == DecimalMark::Point ? thousands : geometry::ParseNumber(digits);
+    }
+
     // A number and a unit of length ("110,54 m", "187,25m", "114,40 metros",
     // "3 km"); the unit may be left out after "distância de". A number run
     // into a word ("1e308 m", "M-104") is illegible. The distance is in
@@ -780,7 +788,9 @@ private:
         std::optional<Measure> measure = runInto ? std::nullopt : ReadMeasure(digits, conventions_.decimalMark);
         Kind read = DistanceProblem{Reason::DistanceIllegible, true};
         if (measure) {
-            DistanceRead value{measure->value * (unit ? unit->unit->metres : 1), repair ? repair : measure->verify, ""};
+            const Extended metres = unit ? unit->unit->metres : 1;
+            DistanceRead value{measure->value * metres, repair ? repair : measure->verify, "", std::nullopt};
+            if (measure->verify == Reason::ThousandsOrDecimal && !repair) value.otherwise = OtherReading(digits) * metres;
             if (!value.verify && tokens_[i].letterO) value.verify = Reason::LetterOForZero;
             if (!value.verify && unit && unit->unit->old) value.verify = Reason::OldUnit;
             if (value.verify) value.detail = "lido como " + geometry::FormatBrazilian(value.metres, 2) + " m";
@@ -1296,14 +1306,14 @@ private:
         if (In(key, {"inicio", "inicial", "iniciase", "inicia", "iniciando", "comeca", "comecase", "partida"})) {
             Emit(i, i + 1, StartPhrase{});
         } else if (IsLegStartVerb(key)) {
-            Emit(i, i + 1, LegStart{false});
+            Emit(i, i + 1, LegStart{LegStart::By::Going});
         } else if (In(key, kLeavingWords) &&
                    (!Is(i + 1, TokenKind::Word) || IsLegStartVerb(Key(i + 1)) || IsVertexKeyword(Key(i + 1)) ||
                     IsWord(i + 1, kTurnVerbs) || IsWord(i + 1, kOtherGoingVerbs) ||
                     IsWord(i + 1, {"com", "em", "por", "pelo", "pela", "na", "no"}))) {
-            Emit(i, i + 1, LegStart{true});
+            Emit(i, i + 1, LegStart{LegStart::By::Leaving});
         } else if (GoesAlongAt(i)) {
-            Emit(i, i + 1, LegStart{false});
+            Emit(i, i + 1, LegStart{LegStart::By::Along});
         } else if (In(key, kTieWords)) {
             Emit(i, i + 1, Tie{});
         } else if (In(key, kCurveWords) && (In(key, {"curva", "curvas"}) || NumberWithin(i + 1, 3))) {

@@ -63,6 +63,7 @@ struct DistanceRead {
     Extended metres = 0;
     std::optional<Reason> verify;
     std::string detail;
+    std::optional<Extended> otherwise;  // the other reading of separators that leave a doubt
 };
 
 // "distância de 1.51,75 m".
@@ -79,10 +80,14 @@ struct Neighbour {
 // "com o mesmo".
 struct SameNeighbour {};
 
-// "deste,", "daí", "segue": what follows is the next leg. `fromWord` for a
-// word that leaves a vertex ("daí"), not a verb of going.
+// "deste,", "daí", "segue", "pelo córrego": what follows is the next leg.
 struct LegStart {
-    bool fromWord = false;
+    enum class By {
+        Leaving,  // a word that leaves a vertex: "daí", "deste"
+        Going,    // a verb of going: "segue", "seguindo"
+        Along,    // going along a boundary: "pelo córrego", "por este"
+    };
+    By by = By::Going;
 };
 
 // "até encontrar a cerca", "até a sua cabeceira": where a stretch ends, unnamed.

@@ -1,10 +1,12 @@
 #include "memorial/reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <variant>
 #include <utility>
 
 #include "memorial/events.h"
+#include "geometry/brazilian.h"
 #include "memorial/tokens.h"
 #include "text/ascii.h"
 
@@ -20,7 +22,7 @@ Span Union(Span a, Span b) { return {std::min(a.begin, b.begin), std::max(a.end,
 struct Stretch {
     std::optional<Span> span;
     std::optional<Direction> direction;
-    std::optional<Extended> distance;
+    std::optional<Extended> distance, distanceOtherwise;
     // Why the direction or distance could not be read; strong when a value
     // was written but is illegible, weak for a key word with none after it.
     std::optional<Reason> directionProblem;
@@ -82,6 +84,7 @@ public:
         }
         if (memorial_.start.name.empty() && !memorial_.legs.empty()) memorial_.start.name = memorial_.legs[0].from;
         MarkLegsBeforeVertexOne();
+        SettleSeparatorsByCoordinates();
         std::stable_sort(memorial_.unread.begin(), memorial_.unread.end(),
                          [](const Unread& a, const Unread& b) { return a.span.begin < b.span.begin; });
         std::stable_sort(memorial_.verify.begin(), memorial_.verify.end(),
@@ -161,6 +164,7 @@ private:
         leg.to = to;
         leg.direction = *stretch_.direction;
         leg.distance = *stretch_.distance;
+        leg.distanceOtherwise = stretch_.distanceOtherwise;
         leg.neighbour = stretch_.neighbour;
         leg.neighbourSource = stretch_.neighbourSource;
         if (leg.neighbourSource == NeighbourSource::None && previousNeighbour_) {
@@ -186,9 +190,10 @@ private:
             CloseAhead();
         } else if (stretch_.curveCue && stretch_.HasContent()) {
             Close("");  // the curve's description ends where the next leg starts
-        } else if (start.fromWord && (stretch_.HasContent() || (stretch_.HasCues() && stretch_.leftVertex))) {
+        } else if (start.by == events::LegStart::By::Leaving &&
+                   (stretch_.HasContent() || (stretch_.HasCues() && stretch_.leftVertex))) {
             Close("");  // "daí", "deste": the stretch before ends at a vertex it does not name
-        } else if (stretch_.HoldsDistanceAlone()) {
+        } else if (start.by == events::LegStart::By::Going && stretch_.HoldsDistanceAlone()) {
             Close("");  // "na distância de 132 m, pela qual segue ... no rumo": a length with no direction
         }
         if (!stretch_.HasContent()) stretch_.ForgetCues();
@@ -373,6 +378,7 @@ private:
         if (TakenAside(e, std::nullopt, stretch_.distanceProblem)) return;
         StartPiece(e, stretch_.HoldsDistance());
         stretch_.distance = read.metres;
+        stretch_.distanceOtherwise = read.otherwise;
         stretch_.pieces.push_back({PieceKind::Distance, e.valueSpan});
         if (read.verify) stretch_.verify.push_back({e.valueSpan, *read.verify, {}, read.detail});
     }
@@ -428,6 +434,28 @@ private:
         previousNeighbour_.reset();  // the approach runs along no side of the parcel
         if (coordinatesFor_ == Target::LastLeg) coordinatesFor_ = Target::ApproachEnd;
         trailingNeighbour_ = false;
+    }
+
+    // A distance whose separators leave a doubt, between two vertices whose
+    // plane coordinates the text states: the reading their distance agrees
+    // with, within a centimetre or a thousandth, is taken; it stays to verify.
+    void SettleSeparatorsByCoordinates() {
+        std::vector<Leg>& legs = memorial_.legs;
+        for (size_t i = 0; i < legs.size(); ++i) {
+            Leg& leg = legs[i];
+            const std::optional<Coordinates>& from = i == 0 ? memorial_.start.coordinates : legs[i - 1].toCoordinates;
+            if (!leg.distanceOtherwise || !from || !leg.toCoordinates) continue;
+            const Extended stated = std::hypot(leg.toCoordinates->east - from->east, leg.toCoordinates->north - from->north);
+            const Extended tolerance = std::max(Extended{0.01L}, stated / 1000);
+            const Extended other = *leg.distanceOtherwise;
+            if (std::fabs(other - stated) > tolerance || std::fabs(leg.distance - stated) <= tolerance) continue;
+            std::swap(leg.distance, *leg.distanceOtherwise);
+            for (Verify& verify : memorial_.verify) {
+                if (verify.leg == i && verify.reason == Reason::ThousandsOrDecimal) {
+                    verify.detail = "lido como " + geometry::FormatBrazilian(leg.distance, 3) + " m, como as coordenadas declaradas";
+                }
+            }
+        }
     }
 
     // A description that starts at a point not numbered 1 and reaches a

@@ -74,6 +74,9 @@ struct Leg {
     std::string from, to;  // vertex names; `to` is empty when the text names no end
     Direction direction;
     Extended distance = 0;  // metres
+    // The distance read the other way when its separators leave a doubt
+    // ("48.125": 48.125 m or 48,125 m).
+    std::optional<Extended> distanceOtherwise;
     std::string neighbour;
     NeighbourSource neighbourSource = NeighbourSource::None;
     std::optional<Coordinates> toCoordinates;  // of the end vertex, when stated

@@ -167,6 +167,13 @@ std::vector<WildCase> Cases() {
          {{kAz, "45.0000", "", 48.125L}},
          {},
          {{Reason::ThousandsOrDecimal, 0}}},
+        {"ThousandsOrDecimalSettledByTheStatedCoordinates",
+         "Área de 1,5 ha. Vértice P0 (E=500000.00 e N=7000000.00); deste, segue com azimute de 90°00'00\" e "
+         "distância de 10.000 m até o vértice P1 (E=500010.00 e N=7000000.00).",
+         {{kAz, "90.0000", "", 10}},
+         {},
+         {{Reason::ThousandsOrDecimal, 0}},
+         15000},
         {"DotTypedForTheDecimalComma", "Do vértice 1 segue com azimute de 45°00'00\" e distância de 1.334.87m" + kNext,
          {{kAz, "45.0000", "", 1334.87L}, {kAz, "100.0000", "", 10}},
          {},
