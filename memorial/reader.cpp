@@ -221,7 +221,10 @@ private:
         if (role == Role::To) {
             stretch_.Cover(e.span);
             stretch_.pieces.push_back({PieceKind::ToVertex, e.valueSpan});
-            if (stretch_.HasContent()) {
+            // "com o rumo de 22º20'SE, localiza-se o ponto A2, com uma
+            // distância de 49,70m": a direction's end named before its distance.
+            const bool distanceMayFollow = stretch_.direction && !stretch_.HoldsDistance();
+            if (stretch_.HasContent() && !distanceMayFollow) {
                 const bool isLeg = Close(name);
                 const bool approach = isLeg && memorial_.legs.empty();  // the leg from a reference mark
                 coordinatesFor_ = !isLeg ? Target::None : approach ? Target::ApproachEnd : Target::LastLeg;

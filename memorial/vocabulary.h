@@ -20,7 +20,8 @@ inline constexpr std::string_view kVertexWords[] = {"vertice", "estaca", "ponto"
 // Words after which a vertex is where a leg ends.
 inline constexpr std::string_view kToVerbs[] = {
     "ate",       "atingir",  "atingindo", "alcancar", "alcancando", "encontrar", "encontrando", "chegase",
-    "chegando",  "chegar",   "retornase", "retornando", "retorna",  "voltando",  "voltase",     "temse"};
+    "chegando",  "chegar",   "retornase", "retornando", "retorna",  "voltando",  "voltase",     "temse",
+    "localizase", "marcase",   "encontrase"};
 
 // Words that say the legs of their sentence tie a reference mark to points
 // around it ("ficando assim o RND amarrado a estes dois pontos"): no sides.
