@@ -121,6 +121,16 @@ std::vector<Vertex> AdjustedVertices(const std::vector<Vertex>& vertices, const 
     return adjusted;
 }
 
+// A cell's text as a message quotes it: a long one cut, at a character's
+// start, with "…" after it.
+std::string Quoted(std::string_view text) {
+    constexpr size_t kLongest = 60;
+    if (text.size() <= kLongest) return "\"" + std::string(text) + "\"";
+    size_t end = kLongest;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return "\"" + std::string(text.substr(0, end)) + "…\"";
+}
+
 }  // namespace
 
 BadCell::BadCell(int row, int column, std::string text, bool tooLarge)
@@ -129,9 +139,9 @@ BadCell::BadCell(int row, int column, std::string text, bool tooLarge)
 
 std::string CellProblemText(int column, std::string_view text, bool tooLarge) {
     std::string problem = "coluna " + table::NewTraverseTable().Cell(column, 0) + ": ";
-    if (tooLarge) return problem + "\"" + std::string(text) + "\" é grande demais para o cálculo";
+    if (tooLarge) return problem + Quoted(text) + " é grande demais para o cálculo";
     if (text.empty()) return problem + "vazia";
-    problem += "\"" + std::string(text) + "\" não é um número";
+    problem += Quoted(text) + " não é um número";
     if (text.find_first_of("0123456789") != std::string_view::npos) {
         problem += " (a tabela usa ponto decimal, sem separador de milhar)";
     }

@@ -65,7 +65,8 @@ private:
 // 'coluna Azimute: "45,5" não é um número' and, for a cell that holds a
 // digit, why ("a tabela usa ponto decimal, sem separador de milhar");
 // 'coluna Azimute: vazia'; 'coluna Distancia: "1e4000" é grande demais para
-// o cálculo'. The column as the table's caption names it.
+// o cálculo'. The column as the table's caption names it; a text longer than
+// 60 bytes is cut there, "…" after it.
 std::string CellProblemText(int column, std::string_view text, bool tooLarge = false);
 
 // "linha 3, " and the cell's problem: the row as the window counts it.

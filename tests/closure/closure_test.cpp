@@ -192,6 +192,9 @@ TEST(ComputeClosure, ABadCellIsAConversionErrorThatSaysWhereInPortuguese) {
     }
     EXPECT_EQ(BadCellText(3, table::kAzimuth, ""), "linha 3, coluna Azimute: vazia");
     EXPECT_EQ(BadCellText(3, table::kAzimuth, "norte"), "linha 3, coluna Azimute: \"norte\" não é um número");
+    // A pasted paragraph in a cell is quoted short, never cut inside a character.
+    EXPECT_EQ(BadCellText(1, table::kAzimuth, std::string(59, 'a') + "ção" + std::string(10000, 'b')),
+              "linha 1, coluna Azimute: \"" + std::string(59, 'a') + "…\" não é um número");
 }
 
 // Distances within the extended range whose sums leave it: the leg where
