@@ -69,6 +69,7 @@ constexpr int kRowHeight = 20;
 
 const QString kCaptionBeforeShow = QStringLiteral("Restituição de Quorvels");
 const QString kClosureNotComputed = QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número");
+const QString kClosureNotComputedAt = QStringLiteral("Fechamento não calculado: %1");
 
 template <typename Control>
 Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -779,6 +780,9 @@ void TForm1::ShowReportDialog(const QString& title, const std::function<std::uni
     std::unique_ptr<Dialog> dialog;
     try {
         dialog = make();
+    } catch (const closure::BadCell& cell) {
+        QMessageBox::warning(this, title, kClosureNotComputedAt.arg(TextOf(cell.what())));
+        return;
     } catch (const geometry::ConversionError&) {
         QMessageBox::warning(this, title, kClosureNotComputed);
         return;
@@ -856,6 +860,8 @@ void TForm1::UpdateClosure() {
     try {
         lbFechamento->setText(
             TextOf(closure::StatusLine(closure::ComputeClosure(grid_, 0, 0, closure::Detail::Summary))));
+    } catch (const closure::BadCell& cell) {  // named, as the table itself cannot compute it either
+        lbFechamento->setText(kClosureNotComputedAt.arg(TextOf(cell.what())));
     } catch (const geometry::ConversionError&) {  // a cell the table itself cannot compute either
         lbFechamento->setText(kClosureNotComputed);
     }
@@ -947,14 +953,27 @@ bool TForm1::OpenFile(const QString& path) {
         if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) problem = QStringLiteral("erro de leitura");
     }
+    std::optional<std::string> text;
+    if (problem.isEmpty()) {
+        std::string reason;
+        text = table::TableFileText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &reason);
+        if (!text) problem = QStringLiteral("o arquivo não parece ser um texto: ") + TextOf(reason);
+    }
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Abrir Tabela"),
                              QStringLiteral("Não foi possível abrir %1: %2").arg(QDir::toNativeSeparators(path), problem));
         return false;
     }
-    const std::string text = table::TableFileText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    ReplaceTable(table::TableFromFileText(text), path);
+    table::OpenedTable opened = table::OpenTableText(*text);
+    ReplaceTable(std::move(opened.grid), path);
     RememberRecentFile(path);
+    if (opened.captionsAdded) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Abrir Tabela"),
+                        QStringLiteral("Em %1, %2.").arg(QDir::toNativeSeparators(path), TextOf(table::kCaptionsAddedNote)),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("TitulosAcrescentados"));
+        box.exec();
+    }
     return true;
 }
 

@@ -238,7 +238,8 @@ void BM_OpenTableFile(benchmark::State& state) {
     const std::string bytes = TableFileBytes(state.range(0) == 1);
     std::optional<table::StringGrid> grid;
     for (auto _ : state) {
-        grid = table::TableFromFileText(table::TableFileText(bytes));
+        std::string reason;
+        grid = table::OpenTableText(*table::TableFileText(bytes, &reason)).grid;
         benchmark::DoNotOptimize(grid->RowCount());
         state.PauseTiming();  // freeing the table is not part of the reading
         grid.reset();
@@ -251,7 +252,8 @@ BENCHMARK(BM_OpenTableFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Comp
 
 // The text a save writes: the copy of the table read from the file.
 void BM_SaveTableFile(benchmark::State& state) {
-    const table::StringGrid grid = table::TableFromFileText(table::TableFileText(TableFileBytes(false)));
+    std::string reason;
+    const table::StringGrid grid = table::TableFromFileText(*table::TableFileText(TableFileBytes(false), &reason));
     for (auto _ : state) benchmark::DoNotOptimize(table::CopyTableText(grid));
     PerLeg(state);
 }

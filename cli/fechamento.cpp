@@ -10,7 +10,9 @@ namespace cli {
 int Fechamento(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;
     StartPoint start;
-    if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
+    std::string refusal;
+    if (!TakeStartPoint(arguments, start, refusal)) return FailStartPoint(refusal);
+    if (arguments.size() != 1) return FailWithUsage();
     return PrintFromTable(arguments[0], [&start](const table::StringGrid& grid) {
         const closure::Closure result = closure::ComputeClosure(grid, start.east, start.north);
         return closure::ReportText(result, {.startEast = start.east, .startNorth = start.north});

@@ -26,7 +26,9 @@ int Memorial(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;
     StartPoint start;
     const bool adjusted = TakeAdjusted(arguments);
-    if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
+    std::string refusal;
+    if (!TakeStartPoint(arguments, start, refusal)) return FailStartPoint(refusal);
+    if (arguments.size() != 1) return FailWithUsage();
     const memorial::MemorialOptions options{
         .ring = {.startEast = start.east, .startNorth = start.north, .adjusted = adjusted}};
     return PrintFromTable(arguments[0],

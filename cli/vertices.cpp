@@ -10,7 +10,9 @@ namespace cli {
 int Vertices(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;
     StartPoint start;
-    if (!TakeStartPoint(arguments, start) || arguments.size() != 1) return FailWithUsage();
+    std::string refusal;
+    if (!TakeStartPoint(arguments, start, refusal)) return FailStartPoint(refusal);
+    if (arguments.size() != 1) return FailWithUsage();
     const memorial::VertexListOptions options{.ring = {.startEast = start.east, .startNorth = start.north}};
     return PrintFromTable(arguments[0],
                           [&options](const table::StringGrid& grid) { return memorial::VertexListText(grid, options); });

@@ -1,7 +1,11 @@
 #include "closure/closure.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "geometry/directions.h"
@@ -13,6 +17,16 @@
 namespace closure {
 
 namespace {
+
+// A leg's number cell, or BadCell naming it.
+Extended NumberCell(const table::StringGrid& grid, int column, int row) {
+    const std::string& text = grid.Cell(column, row);
+    try {
+        return geometry::ParseNumber(text);
+    } catch (const geometry::ConversionError&) {
+        throw BadCell(row, column, text);
+    }
+}
 
 // A misclosure under half a millimetre shows as none at the millimetre.
 constexpr Extended kExactClosure = 0.0005L;
@@ -57,7 +71,8 @@ Extended AddLegEnds(const table::StringGrid& grid, Extended startEast, Extended 
     for (int row = 1; row < grid.RowCount(); ++row) {
         const std::string& distanceText = grid.Cell(table::kDistance, row);
         if (distanceText.empty()) continue;  // the entry row, and gaps
-        const Extended distance = geometry::ParseNumber(distanceText);
+        const Extended distance = NumberCell(grid, table::kDistance, row);
+        NumberCell(grid, table::kAzimuth, row);  // DmsToDegrees would take anything else as 0°
         const Extended azimuth = geometry::DmsToDegrees(grid.Cell(table::kAzimuth, row));
         const geometry::SineCosine direction = geometry::SinCos(azimuth * geometry::kPi / 180);
         closure.misclosureEast += distance * direction.sine;
@@ -65,6 +80,12 @@ Extended AddLegEnds(const table::StringGrid& grid, Extended startEast, Extended 
         closure.perimeter += distance;
         const Extended east = startEast + closure.misclosureEast, north = startNorth + closure.misclosureNorth;
         ring.AddLegEnd(east, north);
+        // A sum past the extended range (inf, or inf - inf) would leave every
+        // figure after it meaningless.
+        if (!std::isfinite(closure.misclosureEast) || !std::isfinite(closure.misclosureNorth) ||
+            !std::isfinite(closure.perimeter) || !std::isfinite(ring.Twice())) {
+            throw BadCell(row, table::kDistance, distanceText, true);
+        }
         ++closure.legs;
         if (detail == Detail::Full) {
             closure.vertices.push_back(
@@ -100,7 +121,38 @@ std::vector<Vertex> AdjustedVertices(const std::vector<Vertex>& vertices, const 
     return adjusted;
 }
 
+// A cell's text as a message quotes it: a long one cut, at a character's
+// start, with "…" after it.
+std::string Quoted(std::string_view text) {
+    constexpr size_t kLongest = 60;
+    if (text.size() <= kLongest) return "\"" + std::string(text) + "\"";
+    size_t end = kLongest;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return "\"" + std::string(text.substr(0, end)) + "…\"";
+}
+
 }  // namespace
+
+BadCell::BadCell(int row, int column, std::string text, bool tooLarge)
+    : ConversionError(text), row(row), column(column), text(std::move(text)), tooLarge(tooLarge),
+      description_(BadCellText(row, column, this->text, tooLarge)) {}
+
+std::string CellProblemText(int column, std::string_view text, bool tooLarge) {
+    std::string problem = "coluna " + table::NewTraverseTable().Cell(column, 0) + ": ";
+    if (tooLarge) return problem + Quoted(text) + " é grande demais para o cálculo";
+    if (text.empty()) return problem + "vazia";
+    problem += Quoted(text) + " não é um número";
+    if (text.find_first_of("0123456789") != std::string_view::npos) {
+        problem += " (a tabela usa ponto decimal, sem separador de milhar)";
+    }
+    return problem;
+}
+
+std::string BadCellText(int row, int column, std::string_view text, bool tooLarge) {
+    std::array<char, 12> digits{};
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), row).ptr;
+    return "linha " + std::string(digits.data(), end) + ", " + CellProblemText(column, text, tooLarge);
+}
 
 Extended TwiceSignedArea(std::span<const Vertex> ring) {
     if (ring.empty()) return 0;
@@ -123,7 +175,11 @@ Closure ComputeClosure(const table::StringGrid& grid, Extended startEast, Extend
     closure.misclosure = std::hypot(closure.misclosureEast, closure.misclosureNorth);
     closure.misclosureAzimuth = geometry::AzimuthBetween(0, 0, closure.misclosureNorth, closure.misclosureEast);
     if (closure.misclosure >= kExactClosure) {
-        closure.precision = static_cast<long long>(std::floor(closure.perimeter / closure.misclosure));
+        // A long traverse closed to a hair can pass what a long long holds.
+        constexpr Extended kLargestPrecision = static_cast<Extended>(std::numeric_limits<long long>::max());
+        const Extended precision = std::floor(closure.perimeter / closure.misclosure);
+        closure.precision = precision >= kLargestPrecision ? std::numeric_limits<long long>::max()
+                                                           : static_cast<long long>(precision);
     }
 
     closure.area = std::fabs(twiceArea) / 2;

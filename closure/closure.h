@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/extended.h"
+#include "geometry/number_text.h"
 #include "table/string_grid.h"
 
 namespace closure {
@@ -31,8 +32,8 @@ struct Closure {
     // The computed end minus the start, its length and its direction (degrees).
     Extended misclosureEast = 0, misclosureNorth = 0, misclosure = 0, misclosureAzimuth = 0;
     Extended perimeter = 0;
-    // N of "1:N" = floor(perimeter / misclosure); none when the misclosure is
-    // under half a millimetre.
+    // N of "1:N" = floor(perimeter / misclosure), at most the largest long
+    // long; none when the misclosure is under half a millimetre.
     std::optional<long long> precision;
     Extended area = 0;  // m², positive
     bool clockwise = false;
@@ -40,6 +41,36 @@ struct Closure {
     // The start, then the end of each leg: legs + 1 vertices each; none in a summary.
     std::vector<Vertex> vertices, adjusted;
 };
+
+// A leg's cell the closure cannot read: a distance or an azimuth that is not
+// a number as the table writes numbers (a decimal point, no thousands
+// separator, nothing around it but spaces), an empty azimuth, or a distance
+// so large that the sums leave the extended range. A ConversionError, so
+// that whoever catches a table's bad number catches it; what() is Portuguese
+// and names the cell (BadCellText).
+class BadCell : public geometry::ConversionError {
+public:
+    BadCell(int row, int column, std::string text, bool tooLarge = false);
+    const char* what() const noexcept override { return description_.c_str(); }
+
+    int row;     // the table's row: 1 for the first leg
+    int column;  // table::kDistance or table::kAzimuth
+    std::string text;
+    bool tooLarge;  // a number, but past what the closure can sum
+
+private:
+    std::string description_;
+};
+
+// 'coluna Azimute: "45,5" não é um número' and, for a cell that holds a
+// digit, why ("a tabela usa ponto decimal, sem separador de milhar");
+// 'coluna Azimute: vazia'; 'coluna Distancia: "1e4000" é grande demais para
+// o cálculo'. The column as the table's caption names it; a text longer than
+// 60 bytes is cut there, "…" after it.
+std::string CellProblemText(int column, std::string_view text, bool tooLarge = false);
+
+// "linha 3, " and the cell's problem: the row as the window counts it.
+std::string BadCellText(int row, int column, std::string_view text, bool tooLarge = false);
 
 // How much a closure holds: everything, or only what the status line shows
 // (misclosure, perimeter, precision, area and orientation; no vertices, no
@@ -49,7 +80,8 @@ enum class Detail { Full, Summary };
 // The closure of the legs of a traverse table: the data rows with a distance,
 // in order, their azimuths read from the azimuth column. Everything follows
 // from the distances and azimuths, never from the rounded coordinate cells.
-// A distance that is not a number throws geometry::ConversionError.
+// The first leg's distance or azimuth that is not a number throws BadCell:
+// an azimuth is never taken as 0° for a text that is no angle.
 Closure ComputeClosure(const table::StringGrid& grid, Extended startEast = 0, Extended startNorth = 0,
                        Detail detail = Detail::Full);
 

@@ -148,6 +148,48 @@ private slots:
         QVERIFY2(Copied().contains(QStringLiteral("\tJoão Açude\t")), qPrintable(Copied()));
     }
 
+    // Notepad's "Unicode" opens as the table; bytes that are no text, a zero
+    // among them, are refused whole with the reason, the table kept; a file
+    // without its caption line keeps its first leg and says so.
+    void filesOfOtherProgramsOpenWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("box");       // the text of the box shown, from its start
+        QTest::addColumn<QString>("firstLeg");  // the first leg's line of the copy; empty when refused
+        const QString leg = QStringLiteral("1\t10.000\t90.0000\t\t\t\tJoão\t");
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : kHeaderLine + leg + QStringLiteral("\r\n")) {
+            utf16 += static_cast<char>(c.unicode() & 0xFF);
+            utf16 += static_cast<char>(c.unicode() >> 8);
+        }
+        QTest::newRow("UTF-16") << utf16 << QString() << leg;
+        QTest::newRow("zero byte") << QByteArray("Ponto\tDistancia\r\n1\t10\t90\r\n\0" "2\t20\t180\r\n", 32)
+                                   << QStringLiteral("Não foi possível abrir %1: o arquivo não parece ser um texto: tem bytes nulos")
+                                   << QString();
+        QTest::newRow("no captions") << (leg + QStringLiteral("\r\n")).toUtf8()
+                                     << QStringLiteral("Em %1, o arquivo não tem a linha de títulos: a primeira linha foi "
+                                                       "lida como o primeiro lado.")
+                                     << leg;
+    }
+
+    void filesOfOtherProgramsOpenWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, box);
+        QFETCH(QString, firstLeg);
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
+        const QString typed = Copied();
+        const QString path = PathOf(QStringLiteral("outro.txt"));
+        WriteFile(path, bytes);
+        const QStringList boxes = Answering(QStringLiteral("OK"), [&] { QCOMPARE(form->OpenFile(path), firstLeg != QString()); });
+        QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box.arg(QDir::toNativeSeparators(path))});
+        if (firstLeg.isEmpty()) {
+            QCOMPARE(Copied(), typed);
+        } else {
+            const QStringList lines = Copied().split(QStringLiteral("\r\n"));
+            QCOMPARE(lines.value(0), kHeaderLine.chopped(2));
+            QCOMPARE(lines.value(1), firstLeg);
+        }
+    }
+
     void aFailedSaveSaysWhyAndKeepsTheOldFile() {
         TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
         const QString path = PathOf(QStringLiteral("somente_leitura.txt"));
@@ -257,10 +299,11 @@ private slots:
         form->Refazer1->trigger();
         QCOMPARE(form->lbFechamento->text(), closed);
 
-        QGuiApplication::clipboard()->setText(kHeaderLine + QStringLiteral("A\t10\t90\r\nB\tdez\t0\r\n"));
+        // The first cell that is no number is named: an azimuth is no 0°.
+        QGuiApplication::clipboard()->setText(kHeaderLine + QStringLiteral("A\t10\t90\r\nB\t10\tdez\r\nC\tcem\t0\r\n"));
         form->Button1->click();
         QCOMPARE(form->lbFechamento->text(),
-                 QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
+                 QStringLiteral("Fechamento não calculado: linha 2, coluna Azimute: \"dez\" não é um número"));
     }
 
     // The program killed with unsaved changes leaves its copy; the next start

@@ -171,7 +171,7 @@ private slots:
             QStringLiteral("Ponto\tDistancia\tAzimute\r\nA\t10\t90\r\nB\tdez\t0\r\n"));
         form->Button1->click();
         WithModal<QMessageBox>([&] { form->FechamentoArea1->trigger(); }, [&](QMessageBox& box) {
-            QCOMPARE(box.text(), QStringLiteral("Fechamento não calculado: há na tabela um valor que não é número"));
+            QCOMPARE(box.text(), QStringLiteral("Fechamento não calculado: linha 2, coluna Distancia: \"dez\" não é um número"));
         });
     }
 

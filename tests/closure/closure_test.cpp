@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,8 +147,87 @@ TEST(ComputeClosure, NoLegs) {
     EXPECT_EQ(c.adjusted.size(), 1u);
 }
 
-TEST(ComputeClosure, ADistanceThatIsNoNumberThrows) {
+// The first leg's cell that is no number in the table's form stops the
+// closure and is named: an azimuth is never read as 0°, a decimal comma or a
+// thousands dot never as a number of another size.
+TEST(ComputeClosure, TheFirstCellThatIsNoNumberIsNamed) {
+    struct Case {
+        std::vector<testing_support::LegText> legs;
+        int row, column;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{{"90", "100"}, {"180", "cem"}}, 2, table::kDistance, "cem"},
+        {{{"90", "100"}, {"norte", "50"}}, 2, table::kAzimuth, "norte"},
+        {{{"90", "100"}, {"", "50"}}, 2, table::kAzimuth, ""},
+        {{{"\"45.3015\"", "100"}}, 1, table::kAzimuth, "\"45.3015\""},
+        {{{"45,5", "100"}}, 1, table::kAzimuth, "45,5"},
+        {{{"90", "1.617,750"}}, 1, table::kDistance, "1.617,750"},
+        {{{"90", "1.617.750"}}, 1, table::kDistance, "1.617.750"},
+        {{{"90", "1e99999"}}, 1, table::kDistance, "1e99999"},
+        {{{"90", "100"}, {"x", "10"}, {"180", "y"}}, 2, table::kAzimuth, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const Detail detail : {Detail::Full, Detail::Summary}) {
+            try {
+                ComputeClosure(TableOf(c.legs), 0, 0, detail);
+                ADD_FAILURE() << "computed";
+            } catch (const BadCell& cell) {
+                EXPECT_EQ(cell.row, c.row);
+                EXPECT_EQ(cell.column, c.column);
+                EXPECT_EQ(cell.text, c.text);
+            }
+        }
+    }
+}
+
+TEST(ComputeClosure, ABadCellIsAConversionErrorThatSaysWhereInPortuguese) {
     EXPECT_THROW(ComputeClosure(TableOf({{"90", "100"}, {"180", "cem"}})), geometry::ConversionError);
+    try {
+        ComputeClosure(TableOf({{"90", "100"}, {"180", "1.617,750"}}));
+    } catch (const geometry::ConversionError& error) {
+        EXPECT_STREQ(error.what(), "linha 2, coluna Distancia: \"1.617,750\" não é um número "
+                                   "(a tabela usa ponto decimal, sem separador de milhar)");
+    }
+    EXPECT_EQ(BadCellText(3, table::kAzimuth, ""), "linha 3, coluna Azimute: vazia");
+    EXPECT_EQ(BadCellText(3, table::kAzimuth, "norte"), "linha 3, coluna Azimute: \"norte\" não é um número");
+    // A pasted paragraph in a cell is quoted short, never cut inside a character.
+    EXPECT_EQ(BadCellText(1, table::kAzimuth, std::string(59, 'a') + "ção" + std::string(10000, 'b')),
+              "linha 1, coluna Azimute: \"" + std::string(59, 'a') + "…\" não é um número");
+}
+
+// Distances within the extended range whose sums leave it: the leg where
+// they do is named, and no figure is made of inf or NaN.
+TEST(ComputeClosure, SumsPastTheExtendedRangeNameTheirLeg) {
+    const testing_support::LegText huge{"0", "1e4932"};
+    try {
+        geometry::ParseNumber(huge.distance);
+    } catch (const geometry::ConversionError&) {
+        GTEST_SKIP() << "this build reads numbers only up to the double range";  // MinGW's from_chars
+    }
+    for (const Detail detail : {Detail::Full, Detail::Summary}) {
+        try {
+            ComputeClosure(TableOf({{"90", "10"}, huge, huge, {"270", "1"}}), 0, 0, detail);
+            ADD_FAILURE() << "computed";
+        } catch (const BadCell& cell) {
+            EXPECT_EQ(cell.row, 3);
+            EXPECT_TRUE(cell.tooLarge);
+            EXPECT_STREQ(cell.what(), "linha 3, coluna Distancia: \"1e4932\" é grande demais para o cálculo");
+        }
+    }
+}
+
+// 1:N of a traverse closed to a hair can pass a long long: the largest one.
+TEST(ComputeClosure, APrecisionPastALongLongIsTheLargest) {
+    const Closure c = ComputeClosure(TableOf({{"90", "1e30"}, {"270", "1e30"}, {"0", "0.001"}}));
+    EXPECT_EQ(c.precision, std::numeric_limits<long long>::max());
+}
+
+TEST(ComputeClosure, NumbersAsTheTableWritesThemWithSpacesAroundAreRead) {
+    const Closure c = ComputeClosure(TableOf({{" 90 ", "100.000 "}, {"+270", " 99.9994"}}));
+    EXPECT_EQ(c.legs, 2);
+    EXPECT_EQ(c.precision, 333332);
 }
 
 // A regular polygon of 100,000 sides of 1 m: its azimuths step by 12.96",
