@@ -586,8 +586,7 @@ void TForm1::Button1Click() {
     SelectRowQuietly(-1);
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     StringGridModel::Change change(*model_);
-    table::PasteTableText(grid_, text);
-    table::FillAzimuthsFromBearings(grid_);
+    table::PasteTraverseText(grid_, text);
 }
 
 void TForm1::Button4Click() {

@@ -29,8 +29,7 @@ std::string TableFileText(std::string_view bytes) {
 
 StringGrid TableFromFileText(std::string_view text) {
     StringGrid grid = NewTraverseTable();
-    PasteTableText(grid, text);
-    FillAzimuthsFromBearings(grid);
+    PasteTraverseText(grid, text);
     return grid;
 }
 

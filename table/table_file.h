@@ -15,8 +15,8 @@ namespace table {
 std::string TableFileText(std::string_view bytes);
 
 // The table in a file's text, read into an empty table as "Colar Tabela"
-// reads pasted text (PasteTableText, then FillAzimuthsFromBearings), not
-// recalculated. Running out of memory throws std::bad_alloc.
+// reads pasted text (PasteTraverseText: the empty entry row last, azimuths
+// from bearings), not recalculated. Running out of memory throws std::bad_alloc.
 StringGrid TableFromFileText(std::string_view text);
 
 }  // namespace table

@@ -148,6 +148,33 @@ private slots:
         QVERIFY2(Copied().contains(QStringLiteral("\tJoão Açude\t")), qPrintable(Copied()));
     }
 
+    // What a spreadsheet saves has no empty line after the last leg: opened
+    // or pasted, the table gets its entry row, and "Adicionar Ponto" adds
+    // after the last leg.
+    void aLegIsAddedAfterATableEndingInALeg_data() {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened") << true;
+        QTest::newRow("pasted") << false;
+    }
+    void aLegIsAddedAfterATableEndingInALeg() {
+        QFETCH(bool, opened);
+        const QString legs = QStringLiteral("1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\tRua A\t\r\n"
+                                            "2\t10.000\t90.0000\t90.0000NE\t10.000\t10.000\tRua B\t\r\n");
+        if (opened) {
+            const QString path = PathOf(QStringLiteral("planilha_sem_linha_final.txt"));
+            WriteFile(path, (kHeaderLine + legs).toUtf8());
+            QVERIFY(form->OpenFile(path));
+        } else {
+            QGuiApplication::clipboard()->setText(kHeaderLine + legs);
+            form->Button1->click();
+        }
+        QCOMPARE(form->sg1->model()->rowCount(), 3);
+        TypeAzimuthLeg(*form, "180", "4", QStringLiteral("Rua C"));
+        QCOMPARE(Copied(), kHeaderLine + legs +
+                               QStringLiteral("1\t4.000\t180.0000\t0.0000SE\t10.00000\t6.00000\tRua C\t\r\n"
+                                              "\t\t\t\t\t\t\t\r\n"));
+    }
+
     void aFailedSaveSaysWhyAndKeepsTheOldFile() {
         TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
         const QString path = PathOf(QStringLiteral("somente_leitura.txt"));
