@@ -41,6 +41,7 @@
 #include "app/error_reporter.h"
 #include "app/file_version.h"
 #include "app/grid_model.h"
+#include "app/open_files.h"
 #include "app/program_settings.h"
 #include "app/recovery_copy.h"
 #include "app/uLog.h"
@@ -54,6 +55,7 @@
 #include "app/vertex_list_dialog.h"
 #include "closure/closure.h"
 #include "memorial/table_entry.h"
+#include "geometry/brazilian.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
 #include "table/table_file.h"
@@ -208,13 +210,29 @@ int IndexOf(const Item<Value> (&items)[N], std::type_identity_t<std::optional<Va
 
 QString Caption(table::AngleMode mode) { return QString::fromUtf8(kAngleModes[IndexOf(kAngleModes, mode)].text); }
 
-// Whether a row of the table has a distance: a leg to chain from.
-bool HasLegs(const table::StringGrid& grid) {
+// The rows of the table that have a distance: legs to chain from.
+int LegCount(const table::StringGrid& grid) {
+    int legs = 0;
     for (int row = 1; row < grid.RowCount(); ++row) {
-        if (!grid.Cell(table::kDistance, row).empty()) return true;
+        if (!grid.Cell(table::kDistance, row).empty()) ++legs;
     }
-    return false;
+    return legs;
 }
+
+bool HasLegs(const table::StringGrid& grid) { return LegCount(grid) > 0; }
+
+// "1 lado", "1.250 lados", "nenhum lado".
+QString LegsText(int legs) {
+    if (legs == 0) return QStringLiteral("nenhum lado");
+    return TextOf(geometry::FormatBrazilian(legs, 0)) + (legs == 1 ? QStringLiteral(" lado") : QStringLiteral(" lados"));
+}
+
+// Whether two paths name one file.
+bool SameFile(const QString& a, const QString& b) {
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b);
+}
+
+QString DateTimeText(const QDateTime& time) { return time.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")); }
 
 void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
@@ -243,7 +261,8 @@ TForm1::TForm1(cad::CadLink& link, QWidget* parent)
     SetTabOrder();
     ConnectHandlers();
     setAcceptDrops(true);
-    recovery_ = std::make_unique<RecoveryCopy>();
+    recovery_ = std::make_unique<RecoveryCopy>([this](const QString& problem) { ShowRecoveryProblem(problem); });
+    openFiles_ = std::make_unique<OpenFileRegistry>(DataFolder());
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(1000);  // a pause in the work, not every key
@@ -265,6 +284,11 @@ TForm1::TForm1(cad::CadLink& link, QWidget* parent)
     lbFechamento = new QLabel(this);
     lbFechamento->setObjectName(QStringLiteral("lbFechamento"));
     statusBar()->addWidget(lbFechamento, 1);
+    recoveryProblem_ = new QLabel(this);
+    recoveryProblem_->setObjectName(QStringLiteral("recoveryProblemLabel"));
+    recoveryProblem_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    recoveryProblem_->hide();
+    statusBar()->addPermanentWidget(recoveryProblem_);
     statusBar()->setSizeGripEnabled(false);
     UpdateClosure();
     resize(kGroupBoxWidth + kGridWidth,
@@ -587,8 +611,7 @@ void TForm1::Button1Click() {
     SelectRowQuietly(-1);
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     StringGridModel::Change change(*model_);
-    table::PasteTableText(grid_, text);
-    table::FillAzimuthsFromBearings(grid_);
+    table::PasteTraverseText(grid_, text);
 }
 
 void TForm1::Button4Click() {
@@ -899,13 +922,28 @@ void TForm1::RememberRecentFile(const QString& path) {
 
 void TForm1::WriteRecoveryCopy() {
     if (history_.Modified()) {
-        recovery_->Write(table::CopyTableText(grid_), filePath_);
+        recovery_->Write(table::CopyTableText(grid_), filePath_, fileOnDisk_);
     } else {
         recovery_->Remove();
     }
 }
 
-void TForm1::ReplaceTable(table::StringGrid grid, const QString& path) {
+void TForm1::ShowRecoveryProblem(const QString& problem) {
+    recoveryProblem_->setText(QStringLiteral("Cópia de recuperação não gravada (%1): salve a tabela").arg(problem));
+    recoveryProblem_->setToolTip(
+        QStringLiteral("A cópia que permite restaurar a tabela se o programa for fechado de forma anormal não "
+                       "pôde ser gravada em %1.")
+            .arg(QDir::toNativeSeparators(DataFolder())));
+    recoveryProblem_->setVisible(!problem.isEmpty());
+}
+
+void TForm1::SetFile(const QString& path, const FileOnDisk& onDisk) {
+    filePath_ = path;
+    fileOnDisk_ = onDisk;
+    openFiles_->SetFile(path);
+}
+
+void TForm1::ReplaceTable(table::StringGrid grid, const QString& path, const FileOnDisk& onDisk) {
     {
         StringGridModel::Change change(*model_);
         grid_ = std::move(grid);
@@ -914,7 +952,7 @@ void TForm1::ReplaceTable(table::StringGrid grid, const QString& path) {
     btnAltera->setEnabled(false);
     btnApaga->setEnabled(false);
     history_.Reset(grid_);
-    filePath_ = path;
+    SetFile(path, onDisk);
     reportOptions_ = {};  // another parcel: the last one's start and declared area are not its own
     DocumentChanged();
 }
@@ -936,7 +974,7 @@ bool TForm1::MaybeSave() {
 }
 
 void TForm1::Novo1Click() {
-    if (MaybeSave()) ReplaceTable(table::NewTraverseTable(), {});
+    if (MaybeSave()) ReplaceTable(table::NewTraverseTable(), {}, {});
 }
 
 void TForm1::Abrir1Click() {
@@ -946,6 +984,18 @@ void TForm1::Abrir1Click() {
 }
 
 bool TForm1::OpenFile(const QString& path) {
+    if (openFiles_->OpenElsewhere(path)) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Abrir Tabela"),
+                        QStringLiteral("%1 já está aberto em outra janela do programa. Se as duas salvarem, "
+                                       "as alterações de uma podem se perder. Abrir mesmo assim?")
+                            .arg(QFileInfo(path).fileName()),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("AbertoEmOutraJanela"));
+        QPushButton* open = box.addButton(QStringLiteral("Abrir"), QMessageBox::AcceptRole);
+        box.setDefaultButton(box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole));
+        box.exec();
+        if (box.clickedButton() != open) return false;
+    }
     QFile file(path);
     QString problem = OpenProblem(QFileInfo(path));
     QByteArray bytes;
@@ -965,7 +1015,7 @@ bool TForm1::OpenFile(const QString& path) {
         return false;
     }
     table::OpenedTable opened = table::OpenTableText(*text);
-    ReplaceTable(std::move(opened.grid), path);
+    ReplaceTable(std::move(opened.grid), path, FileOnDisk::OfContent(bytes, path));
     RememberRecentFile(path);
     if (opened.captionsAdded) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Abrir Tabela"),
@@ -977,15 +1027,43 @@ bool TForm1::OpenFile(const QString& path) {
     return true;
 }
 
+TForm1::ChangedFileAnswer TForm1::AskAboutChangedFile(const QString& path, const QDateTime& modified) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Salvar Tabela"),
+                    QStringLiteral("O arquivo foi alterado por outro programa desde que esta janela o abriu ou "
+                                   "salvou: %1, alterado em %2.\n\nSubstituir o arquivo pela tabela desta janela "
+                                   "apaga essas alterações.")
+                        .arg(QDir::toNativeSeparators(path), DateTimeText(modified)),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("ArquivoAlterado"));
+    QPushButton* replace = box.addButton(QStringLiteral("Substituir"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Salvar como..."), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.exec();
+    if (box.clickedButton() == replace) return ChangedFileAnswer::Replace;
+    if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
+    return ChangedFileAnswer::Cancel;
+}
+
 bool TForm1::SaveFile(const QString& path) {
+    if (SameFile(path, filePath_)) {
+        if (const std::optional<QDateTime> modified = ChangedOnDisk(path, fileOnDisk_)) {
+            switch (AskAboutChangedFile(path, *modified)) {
+                case ChangedFileAnswer::Replace: break;
+                case ChangedFileAnswer::SaveAs: return SalvarComo1Click();
+                case ChangedFileAnswer::Cancel: return false;
+            }
+        }
+    }
+    const std::string content = table::CopyTableText(grid_);
     try {
-        cad::SaveFileContent(path.toStdString(), table::CopyTableText(grid_));
+        cad::SaveFileContent(path.toStdString(), content);
     } catch (const cad::FileSaveError& error) {
         QMessageBox::warning(this, QStringLiteral("Salvar Tabela"), QString::fromStdString(error.what()));
         return false;
     }
     history_.MarkSaved();
-    filePath_ = path;
+    SetFile(path, FileOnDisk::OfContent(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())), path));
     recovery_->Remove();
     RememberRecentFile(path);
     recoveryTimer_->stop();
@@ -1003,28 +1081,43 @@ bool TForm1::SalvarComo1Click() {
     return SaveFile(path);
 }
 
-void TForm1::OfferRecovery() {
-    const std::optional<RecoveryCopy::Left> left = RecoveryCopy::FindLeft();
-    if (!left) return;
+bool TForm1::OfferRecovery() {
+    std::optional<RecoveryCopy::Left> left = RecoveryCopy::FindLeft();
+    if (!left) return false;
+    table::StringGrid restored = table::TableFromFileText(left->tableText);
+    const QString name = left->filePath.isEmpty() ? QStringLiteral("da tabela sem título")
+                                                  : QStringLiteral("de ") + QFileInfo(left->filePath).fileName();
+    const QString copy = QStringLiteral("A cópia de recuperação %1, gravada %2 (%3), tem %4.")
+                             .arg(name, AgeText(std::max<qint64>(left->written.secsTo(QDateTime::currentDateTime()), 0)),
+                                  DateTimeText(left->written), LegsText(LegCount(restored)));
     QMessageBox box(QMessageBox::Question, caption_.isEmpty() ? windowTitle() : caption_,
-                    QStringLiteral("O programa não foi fechado normalmente e a tabela não estava salva. "
-                                   "Restaurar a tabela?"),
+                    QStringLiteral("O programa não foi fechado normalmente e a tabela não estava salva.\n\n") + copy +
+                        QStringLiteral("\n\nRestaurar a tabela?"),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("RestaurarTabela"));
     QPushButton* restore = box.addButton(QStringLiteral("Restaurar"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Descartar"), QMessageBox::DestructiveRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Descartar"), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.exec();
-    if (box.clickedButton() == restore) {
-        const table::ViewState before = CurrentView();
-        ReplaceTable(table::NewTraverseTable(), left->filePath);
-        {
-            StringGridModel::Change change(*model_);
-            grid_ = table::TableFromFileText(left->tableText);
-        }
-        RecordChange(QStringLiteral("Restaurar Tabela"), before);  // unsaved, as it was
+    if (box.clickedButton() == discard) RecoveryCopy::Forget(*left);
+    // A box closed without an answer leaves the copy for the next start.
+    if (box.clickedButton() != restore) return false;
+
+    const table::ViewState before = CurrentView();
+    ReplaceTable(table::NewTraverseTable(), left->filePath, left->fileOnDisk);
+    {
+        StringGridModel::Change change(*model_);
+        grid_ = std::move(restored);
     }
-    RecoveryCopy::Forget(*left);
+    RecordChange(QStringLiteral("Restaurar Tabela"), before);  // unsaved, as it was
+    recovery_->Adopt(std::move(*left));
+    return true;
+}
+
+void TForm1::StartWith(const QString& path) {
+    const bool restored = OfferRecovery();
+    if (path.isEmpty() || (restored && SameFile(path, filePath_))) return;
+    if (MaybeSave()) OpenFile(path);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/file_on_disk.h"
 #include "app/qt_window_system.h"
 #include "cad/cad_link.h"
 #include "closure/report.h"
@@ -25,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QTimer;
+class OpenFileRegistry;
 class RecoveryCopy;
 class DrawingWindow;
 class StringGridModel;
@@ -125,7 +127,11 @@ public:
 
     // The traverse as a document: the table file is the copy text of "Copiar
     // Tabela" in UTF-8. Open and save say why they failed in a box and give
-    // false; the actions ask before unsaved changes are lost.
+    // false; the actions ask before unsaved changes are lost. Opening a file
+    // another running program has open asks first; so does saving over the
+    // file when it changed on disk since this window read or wrote it
+    // (Substituir, Salvar como..., Cancelar). Both give false when the user
+    // cancels.
     bool OpenFile(const QString& path);
     bool SaveFile(const QString& path);
     const QString& FilePath() const { return filePath_; }
@@ -146,8 +152,14 @@ public:
     // same start point.
     void MemorialDescritivo1Click();
     void ListaVertices1Click();
-    // At start-up: offers the table a program that did not end normally left.
-    void OfferRecovery();
+    // Offers the table a program that did not end normally left, saying how
+    // old its copy is and how many legs it holds; true when it was restored.
+    bool OfferRecovery();
+    // At start-up: the offer first, then the file given on the command line
+    // (a double click in the file manager), when there is one. A restored
+    // table of that same file is the file as it was being changed: it is not
+    // opened over it.
+    void StartWith(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -188,8 +200,14 @@ private:
     void UpdateRecentFiles();
     void RememberRecentFile(const QString& path);
     void WriteRecoveryCopy();
-    // The table shown becomes `grid`, from `path` (empty for none), with no undo steps.
-    void ReplaceTable(table::StringGrid grid, const QString& path);
+    void ShowRecoveryProblem(const QString& problem);
+    // The table shown becomes `grid`, from `path` (empty for none) as it was
+    // on disk, with no undo steps.
+    void ReplaceTable(table::StringGrid grid, const QString& path, const FileOnDisk& onDisk);
+    void SetFile(const QString& path, const FileOnDisk& onDisk);
+    // "O arquivo foi alterado por outro programa...": how to save over it.
+    enum class ChangedFileAnswer { Replace, SaveAs, Cancel };
+    ChangedFileAnswer AskAboutChangedFile(const QString& path, const QDateTime& modified);
     // "Salvar as alterações em <nome>?": false when the user keeps the table.
     bool MaybeSave();
     QString DocumentName() const;
@@ -212,9 +230,12 @@ private:
     table::UndoHistory history_{grid_};
     closure::ReportOptions reportOptions_;  // the start point and declared area of the last report
     QString filePath_;
+    FileOnDisk fileOnDisk_;  // filePath_ as this window last read or wrote it
     QString caption_;  // the caption as shown before the file's name
     std::unique_ptr<RecoveryCopy> recovery_;
     QTimer* recoveryTimer_;
+    QLabel* recoveryProblem_;  // in the status bar while no copy can be written
+    std::unique_ptr<OpenFileRegistry> openFiles_;
     QList<QAction*> recentFiles_;
     StringGridModel* model_;
     QtWindowSystem windows_{this};

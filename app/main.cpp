@@ -22,16 +22,10 @@ int main(int argc, char** argv) {
     form1.SetHistoryDialog(&aLog);
 
     form1.show();
-    // A table file given on the command line, as a file manager passes it;
-    // else the table a program that ended abnormally left, if the user wants it.
+    // The table a program that ended abnormally left, if the user wants it,
+    // then a table file given on the command line, as a file manager passes it.
     const QStringList arguments = QCoreApplication::arguments();
-    RunHandler(&form1, [&] {
-        if (arguments.size() > 1) {
-            form1.OpenFile(arguments[1]);
-        } else {
-            form1.OfferRecovery();
-        }
-    });
+    RunHandler(&form1, [&] { form1.StartWith(arguments.size() > 1 ? arguments[1] : QString()); });
     // Shutdown, in reverse order of creation: the windows (the main window
     // lets the CAD references go, then revokes the message filter), the link,
     // then the apartment.

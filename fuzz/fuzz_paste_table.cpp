@@ -1,8 +1,10 @@
-// Any text pasted into the table, then filled, recalculated and copied: no
-// crash, and no error but the conversion error of a cell that is no number.
-// The same bytes opened as a table file: refused with a reason, or read and
-// closed with no error but a bad cell named within the table.
+// Any text pasted into the table as "Colar Tabela" pastes it, then
+// recalculated and copied: no crash, no error but the conversion error of a
+// cell that is no number, and the empty entry row last. The same bytes opened
+// as a table file: refused with a reason, or read and closed with no error but
+// a bad cell named within the table.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     table::StringGrid grid = table::NewTraverseTable();
-    table::PasteTableText(grid, bytes);
-    table::FillAzimuthsFromBearings(grid);
+    table::PasteTraverseText(grid, bytes);
+    if (table::EntryRow(grid) != grid.RowCount() - 1) std::abort();
     try {
         table::RecalculateTable(grid);
     } catch (const geometry::ConversionError&) {

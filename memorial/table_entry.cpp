@@ -35,7 +35,7 @@ void AppendLegs(table::StringGrid& grid, std::span<const Leg> legs) {
             // The azimuth of the row before the entry row is the one AddLeg
             // hands back as the next panel's previous azimuth in deflection
             // mode; read from the table, it holds after legs of any mode.
-            const int lastLeg = extended.RowCount() - 2;
+            const int lastLeg = table::EntryRow(extended) - 1;
             const std::string previousAzimuth = lastLeg >= 1 ? extended.Cell(table::kAzimuth, lastLeg) : "0";
             table::AddLeg(extended, PanelOfLeg(leg, previousAzimuth));
         }

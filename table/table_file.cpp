@@ -56,8 +56,7 @@ std::optional<std::string> TableFileText(std::string_view bytes, std::string* re
 
 StringGrid TableFromFileText(std::string_view text) {
     StringGrid grid = NewTraverseTable();
-    PasteTableText(grid, text);
-    FillAzimuthsFromBearings(grid);
+    PasteTraverseText(grid, text);
     return grid;
 }
 

@@ -19,8 +19,8 @@ namespace table {
 std::optional<std::string> TableFileText(std::string_view bytes, std::string* reason);
 
 // The table in a file's text, read into an empty table as "Colar Tabela"
-// reads pasted text (PasteTableText, then FillAzimuthsFromBearings), not
-// recalculated. Running out of memory throws std::bad_alloc.
+// reads pasted text (PasteTraverseText: the empty entry row last, azimuths
+// from bearings), not recalculated. Running out of memory throws std::bad_alloc.
 StringGrid TableFromFileText(std::string_view text);
 
 // A table file opened by the user: its table, and whether its first line was

@@ -84,27 +84,65 @@ StringGrid::RowText LineCells(std::string_view line, size_t kept, std::vector<st
     return row;
 }
 
-}  // namespace
+// The rows a text writes from the grid's top on, and the widest line's fields.
+std::vector<StringGrid::RowText> PastedRows(const StringGrid& grid, std::string_view text, int& widest) {
+    std::vector<StringGrid::RowText> rows;
+    std::vector<std::string_view> fields;
+    Lines lines(text.substr(0, text.find('\0')));
+    for (std::string_view line; lines.Next(line);) {
+        const int row = static_cast<int>(rows.size());
+        rows.push_back(LineCells(line, grid.StoredCells(row).size(), fields));
+        widest = std::max(widest, rows.back().width);
+    }
+    return rows;
+}
 
-void PasteTableText(StringGrid& grid, std::string_view text) {
-    text = text.substr(0, text.find('\0'));
+// Writes the rows into the grid, all or nothing, adding an empty row after
+// the grid's last row when `entryRow` and that row would hold text.
+void WriteRows(StringGrid& grid, std::vector<StringGrid::RowText>& rows, int widest, bool entryRow) {
+    const int oldCount = grid.RowCount();
+    bool grown = false;
+    try {
+        if (entryRow && static_cast<size_t>(oldCount) > rows.size()) {
+            // The grid's own last row stays last: it gets its entry row first.
+            if (!grid.StoredCells(oldCount - 1).empty()) {
+                grid.SetRowCount(oldCount + 1);
+                grown = true;
+            }
+        } else if (entryRow && !rows.empty()) {
+            // A row keeps its cells past the line's fields.
+            const StringGrid::RowText& last = rows.back();
+            const size_t kept = grid.StoredCells(static_cast<int>(rows.size()) - 1).size();
+            if (!last.cells.empty() || kept > static_cast<size_t>(last.width)) rows.emplace_back();
+        }
+        grid.Overwrite(0, rows);
+    } catch (const std::bad_alloc&) {
+        if (grown) grid.SetRowCount(oldCount);
+        throw GridUnchanged();
+    }
+    if (widest > grid.ColCount()) grid.SetColCount(widest);
+}
+
+void Paste(StringGrid& grid, std::string_view text, bool entryRow) {
     // The new rows are made aside and then moved in, so that running out of
     // memory leaves the grid as it was.
     std::vector<StringGrid::RowText> rows;
     int widest = 0;
     try {
-        std::vector<std::string_view> fields;
-        Lines lines(text);
-        for (std::string_view line; lines.Next(line);) {
-            const int row = static_cast<int>(rows.size());
-            rows.push_back(LineCells(line, grid.StoredCells(row).size(), fields));
-            widest = std::max(widest, rows.back().width);
-        }
-        grid.Overwrite(0, rows);
+        rows = PastedRows(grid, text, widest);
     } catch (const std::bad_alloc&) {
         throw GridUnchanged();
     }
-    if (widest > grid.ColCount()) grid.SetColCount(widest);
+    WriteRows(grid, rows, widest, entryRow);
+}
+
+}  // namespace
+
+void PasteTableText(StringGrid& grid, std::string_view text) { Paste(grid, text, false); }
+
+void PasteTraverseText(StringGrid& grid, std::string_view text) {
+    Paste(grid, text, true);
+    FillAzimuthsFromBearings(grid);
 }
 
 void FillAzimuthsFromBearings(StringGrid& grid) {

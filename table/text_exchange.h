@@ -21,6 +21,13 @@ std::string CopyTableText(const StringGrid& grid);
 // All or nothing: running out of memory throws GridUnchanged.
 void PasteTableText(StringGrid& grid, std::string_view text);
 
+// What "Colar Tabela" and opening a table file do with a text: PasteTableText,
+// leaving the grid with its empty entry row last (one is added after a last
+// row that holds text, as a table a spreadsheet saved ends with a leg), then
+// FillAzimuthsFromBearings. Running out of memory in the paste throws
+// GridUnchanged, with the grid as it was.
+void PasteTraverseText(StringGrid& grid, std::string_view text);
+
 // Gives every data row with an empty azimuth and a bearing the azimuth of that
 // bearing, so that a table typed with bearings only can be recalculated.
 void FillAzimuthsFromBearings(StringGrid& grid);

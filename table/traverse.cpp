@@ -1,5 +1,6 @@
 #include "table/traverse.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -99,8 +100,14 @@ StringGrid NewTraverseTable() {
     return grid;
 }
 
+int EntryRow(const StringGrid& grid) {
+    const int last = grid.RowCount() - 1;
+    if (last >= 1 && grid.StoredCells(last).empty()) return last;
+    return std::max(grid.RowCount(), 1);  // never the caption row
+}
+
 EntryPanel AddLeg(StringGrid& grid, const EntryPanel& panel) {
-    const int row = grid.RowCount() - 1;
+    const int row = EntryRow(grid);
     const bool deflectionMode = panel.angleMode == AngleMode::Deflection;
 
     // Everything that can fail comes before the one step that changes the

@@ -29,6 +29,12 @@ inline constexpr int kShownColumns = 7;
 // A new table: the caption row and the empty entry row, seven columns shown.
 StringGrid NewTraverseTable();
 
+// The row the next leg is written into: the last row when it holds no text
+// (the entry row), otherwise the row after it. A table a spreadsheet saved,
+// or a file typed without a last empty line, ends with a leg, which the next
+// leg must follow rather than replace.
+int EntryRow(const StringGrid& grid);
+
 // What the panel's angle is: a bearing's angle in its quadrant, an azimuth, or
 // a deflection from the previous azimuth.
 enum class AngleMode { Bearing, Azimuth, Deflection };
@@ -47,8 +53,8 @@ struct EntryPanel {
     bool operator==(const EntryPanel&) const = default;
 };
 
-// Computes the leg in the panel and writes it into the entry row, which
-// becomes a leg followed by a new entry row. Returns the panel as it must be
+// Computes the leg in the panel and writes it into the entry row (EntryRow),
+// which becomes a leg followed by a new entry row. Returns the panel as it must be
 // shown next: distance and angle emptied, the point name counted on (emptied
 // when it is not an integer), no quadrant, and in deflection mode the new
 // azimuth as the next previous azimuth. A distance, or a previous row's

@@ -1,7 +1,9 @@
 // The traverse as a document: saved and opened again as the same table, a
-// file of another tool in code page 1252, a failed save that keeps the old
-// file, the question before unsaved changes go, undo and redo of every
-// operation on the table, and the recovery copy after the program was killed.
+// file of another tool in code page 1252, a table ending with a leg, a
+// failed save that keeps the old file, the question before unsaved changes
+// go, undo and redo of every operation on the table, the recovery copy after
+// the program was killed and when it cannot be written, the start with a
+// file, and a file that another window has open or changed.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -9,8 +11,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -18,13 +23,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
+#include "app/program_settings.h"
 #include "app/recovery_copy.h"
 #include "table/text_exchange.h"
 #include "tests/app/program_window.h"
@@ -48,17 +56,32 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// Answers the boxes `action` opens with the button whose text is `answer`,
-// keeping the texts of the boxes.
-QStringList Answering(const QString& answer, const std::function<void()>& action) {
+// Answers the boxes `action` opens in turn with the buttons whose texts are
+// `answers` (the last one for every box after), keeping the texts of the
+// boxes; a file dialog is answered with the next answer as the file chosen.
+QStringList Answering(const QStringList& answers, const std::function<void()>& action) {
     QStringList texts;
+    qsizetype next = 0;
+    const auto answer = [&] { return answers[std::min(next++, answers.size() - 1)]; };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // The name typed as a user does: selectFile() waits for the
+            // dialog's view of the folder, which fills in a thread of its own.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) return;
+            texts << QStringLiteral("(arquivo)");
+            name->setText(answer());
+            static_cast<QDialog*>(dialog)->accept();  // public there
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) return;
         texts << box->text();
+        const QString chosen = answer();
         for (QAbstractButton* button : box->buttons()) {
-            if (button->text().remove(QLatin1Char('&')) == answer) {
+            if (button->text().remove(QLatin1Char('&')) == chosen) {
                 button->click();
                 return;
             }
@@ -68,6 +91,48 @@ QStringList Answering(const QString& answer, const std::function<void()>& action
     poll.start(10);
     action();
     return texts;
+}
+
+QStringList Answering(const QString& answer, const std::function<void()>& action) {
+    return Answering(QStringList{answer}, action);
+}
+
+// The recovery copies in the data folder, by file name.
+QStringList CopiesOnDisk() { return QDir(DataFolder()).entryList({QStringLiteral("sessao-*.txt")}, QDir::Files); }
+
+// The id of this process's recovery copy: the one whose lock is held.
+QString OwnCopyId() {
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("sessao-*.lock")}, QDir::Files)) {
+        QLockFile lock(DataFolder() + "/" + name);
+        if (lock.tryLock(0)) continue;  // a lock of a program that ended: taken and given back
+        return name.mid(7, name.size() - 12);
+    }
+    return {};
+}
+
+// A copy as a program leaves it when it crashes after writing it: written,
+// then the program's lock gone.
+void LeaveCopy(const QString& tableText, const QString& filePath, const FileOnDisk& onDisk = {}) {
+    RecoveryCopy copy;
+    copy.Write(tableText.toStdString(), filePath, onDisk);
+}
+
+// Undoes what it was given when it goes, also when a check failed.
+class Finally {
+public:
+    explicit Finally(std::function<void()> undo) : undo_(std::move(undo)) {}
+    ~Finally() { undo_(); }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+private:
+    std::function<void()> undo_;
+};
+
+const QString kChangedFile = QStringLiteral("O arquivo foi alterado por outro programa");
+
+void ForgetEveryCopy() {
+    while (std::optional<RecoveryCopy::Left> old = RecoveryCopy::FindLeft()) RecoveryCopy::Forget(*old);
 }
 
 }  // namespace
@@ -190,6 +255,33 @@ private slots:
         }
     }
 
+    // What a spreadsheet saves has no empty line after the last leg: opened
+    // or pasted, the table gets its entry row, and "Adicionar Ponto" adds
+    // after the last leg.
+    void aLegIsAddedAfterATableEndingInALeg_data() {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened") << true;
+        QTest::newRow("pasted") << false;
+    }
+    void aLegIsAddedAfterATableEndingInALeg() {
+        QFETCH(bool, opened);
+        const QString legs = QStringLiteral("1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\tRua A\t\r\n"
+                                            "2\t10.000\t90.0000\t90.0000NE\t10.000\t10.000\tRua B\t\r\n");
+        if (opened) {
+            const QString path = PathOf(QStringLiteral("planilha_sem_linha_final.txt"));
+            WriteFile(path, (kHeaderLine + legs).toUtf8());
+            QVERIFY(form->OpenFile(path));
+        } else {
+            QGuiApplication::clipboard()->setText(kHeaderLine + legs);
+            form->Button1->click();
+        }
+        QCOMPARE(form->sg1->model()->rowCount(), 3);
+        TypeAzimuthLeg(*form, "180", "4", QStringLiteral("Rua C"));
+        QCOMPARE(Copied(), kHeaderLine + legs +
+                               QStringLiteral("1\t4.000\t180.0000\t0.0000SE\t10.00000\t6.00000\tRua C\t\r\n"
+                                              "\t\t\t\t\t\t\t\r\n"));
+    }
+
     void aFailedSaveSaysWhyAndKeepsTheOldFile() {
         TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
         const QString path = PathOf(QStringLiteral("somente_leitura.txt"));
@@ -307,9 +399,12 @@ private slots:
     }
 
     // The program killed with unsaved changes leaves its copy; the next start
-    // offers it and restores the table.
+    // offers it, saying how old it is and how many legs it holds, and
+    // restores the table, which is on disk as this program's copy at once. A
+    // file the running program had open is asked about before it opens
+    // elsewhere; once that program is killed, it opens without a question.
     void aKilledProgramsTableIsOfferedAtTheNextStart() {
-        while (const std::optional<RecoveryCopy::Left> old = RecoveryCopy::FindLeft()) RecoveryCopy::Forget(*old);
+        ForgetEveryCopy();
         const QString path = PathOf(QStringLiteral("antes.txt"));
         const QString second = QStringLiteral("2\t5.000\t90.0000\t90.0000NE\t5.000\t10.000\tAçude ★\t\r\n");
         WriteFile(path, (kHeaderLine + QStringLiteral("1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\tRua São João\t\r\n") +
@@ -322,16 +417,274 @@ private slots:
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("changesThenWaitsToBeKilled")});
         QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(PathOfCopies()).entryList({QStringLiteral("sessao-*.txt")}).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!CopiesOnDisk().isEmpty(), 20000);
+        QStringList boxes = Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(!form->OpenFile(path)); });
+        QCOMPARE(boxes, QStringList{QStringLiteral("antes.txt já está aberto em outra janela do programa. Se as duas "
+                                                   "salvarem, as alterações de uma podem se perder. Abrir mesmo assim?")});
+        QVERIFY(form->FilePath().isEmpty());
         child.kill();
         QVERIFY(child.waitForFinished());
+        QCOMPARE(Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(form->OpenFile(path)); }), QStringList{});
 
-        const QStringList boxes = Answering(QStringLiteral("Restaurar"), [&] { form->OfferRecovery(); });
+        QCOMPARE(CopiesOnDisk().size(), 1);
+        const QDateTime written = QDateTime::currentDateTime().addSecs(-(2 * 3600 + 5 * 60));
+        {
+            QFile copy(DataFolder() + "/" + CopiesOnDisk().front());
+            QVERIFY(copy.open(QIODevice::ReadWrite));
+            QVERIFY(copy.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        boxes = Answering(QStringLiteral("Restaurar"), [&] { QVERIFY(form->OfferRecovery()); });
         QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QStringLiteral("A cópia de recuperação de antes.txt, gravada há 2 horas (%1), tem 1 lado.")
+                                       .arg(written.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")))),
+                 qPrintable(boxes[0]));
         QVERIFY(form->IsModified());
         QCOMPARE(form->FilePath(), path);
-        QCOMPARE(Copied(), kHeaderLine + second + QStringLiteral("\t\t\t\t\t\t\t\r\n"));  // the child deleted the first leg
-        QVERIFY(!RecoveryCopy::FindLeft());
+        const QString restored = kHeaderLine + second + QStringLiteral("\t\t\t\t\t\t\t\r\n");  // the child deleted the first leg
+        QCOMPARE(Copied(), restored);
+
+        // A second crash right after "Restaurar" still finds the table.
+        const QStringList copies = CopiesOnDisk();
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(FileBytes(DataFolder() + "/" + copies.front()).endsWith(restored.toUtf8()));
+        QVERIFY(!RecoveryCopy::FindLeft());  // this program's copy now
+    }
+
+    // Before saving over its file, a window looks whether the file changed
+    // since it read or wrote it: other content (also of the same size and
+    // time) is asked about; the same content touched, or a file deleted, is
+    // not.
+    void savingOverAFileChangedOnDisk_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");  // the file holds this window's table afterwards
+        QTest::newRow("other content, replaced") << "other" << "Substituir" << true << true;
+        QTest::newRow("other content, cancelled") << "other" << "Cancelar" << true << false;
+        QTest::newRow("other content, saved as") << "other" << "Salvar como..." << true << false;
+        QTest::newRow("same size and time") << "same size and time" << "Cancelar" << true << false;
+        QTest::newRow("touched") << "touched" << "Cancelar" << false << true;
+        QTest::newRow("deleted") << "deleted" << "Cancelar" << false << true;
+    }
+    void savingOverAFileChangedOnDisk() {
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        const QString path = PathOf(QStringLiteral("alterado.txt"));
+        const QString elsewhere = PathOf(QStringLiteral("alterado_copia.txt"));
+        QFile::remove(elsewhere);
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
+        QVERIFY(form->SaveFile(path));
+        const QByteArray saved = FileBytes(path);
+        const QDateTime time = QFileInfo(path).lastModified();
+        QByteArray theirs = QByteArray(saved).replace("Rua A", "Rua B");
+        if (change == QStringLiteral("other")) {
+            theirs += "2\t1.000\t0.0000\t0.0000NE\t70.711\t71.711\tRua B\t\r\n";
+            WriteFile(path, theirs);
+        } else if (change == QStringLiteral("same size and time")) {
+            WriteFile(path, theirs);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+        } else if (change == QStringLiteral("touched")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(time.addSecs(30), QFileDevice::FileModificationTime));
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+        TypeAzimuthLeg(*form, "90", "10", QStringLiteral("Rua C"));
+        const QByteArray ours = Copied().toUtf8();
+
+        bool savedHere = false;
+        const QStringList boxes = Answering({answer, elsewhere}, [&] { savedHere = form->Salvar1Click(); });
+        if (asked) {
+            QVERIFY(!boxes.isEmpty());
+            QVERIFY2(boxes[0].startsWith(kChangedFile), qPrintable(boxes[0]));
+        } else {
+            QCOMPARE(boxes, QStringList{});
+        }
+        QCOMPARE(FileBytes(path), replaced ? ours : theirs);
+        if (answer == QStringLiteral("Salvar como...")) {
+            QCOMPARE(FileBytes(elsewhere), ours);
+            QCOMPARE(form->FilePath(), elsewhere);
+        }
+        QCOMPARE(savedHere, !form->IsModified());
+        QCOMPARE(savedHere, replaced || answer == QStringLiteral("Salvar como..."));
+        if (savedHere) {  // what it wrote is what it knows now
+            QCOMPARE(Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(form->Salvar1Click()); }), QStringList{});
+        }
+    }
+
+    // Two windows on one file: the second is asked before it opens the file,
+    // and the first, before saving over what the second saved. Once neither
+    // has it open, it opens without a question.
+    void twoWindowsOnOneFile() {
+        const QString path = PathOf(QStringLiteral("dois.txt"));
+        WriteFile(path, (kHeaderLine + QStringLiteral("\t\t\t\t\t\t\t\r\n")).toUtf8());
+        QVERIFY(form->OpenFile(path));
+        testing_support::ProgramWindow other;
+        QVERIFY(QTest::qWaitForWindowActive(other.Open()));
+        const QString openElsewhere = QStringLiteral("dois.txt já está aberto em outra janela do programa. Se as duas "
+                                                     "salvarem, as alterações de uma podem se perder. Abrir mesmo assim?");
+        QCOMPARE(Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(!other->OpenFile(path)); }), QStringList{openElsewhere});
+        QVERIFY(other->FilePath().isEmpty());
+        QCOMPARE(Answering(QStringLiteral("Abrir"), [&] { QVERIFY(other->OpenFile(path)); }), QStringList{openElsewhere});
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other.get()));
+        TypeAzimuthLeg(*other, "90", "10", QStringLiteral("Outra janela"));
+        QCOMPARE(Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(other->Salvar1Click()); }), QStringList{});
+        const QByteArray theirs = FileBytes(path);
+
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        TypeAzimuthLeg(*form, "0", "20", QStringLiteral("Esta janela"));
+        const QStringList boxes = Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(!form->Salvar1Click()); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(kChangedFile), qPrintable(boxes[0]));
+        QCOMPARE(FileBytes(path), theirs);
+
+        other.Close();
+        Answering(QStringLiteral("Descartar"), [&] { form.Close(); });
+        StartProgram();
+        QCOMPARE(Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(form->OpenFile(path)); }), QStringList{});
+    }
+
+    // A restored table knows its file as the program that crashed had read
+    // it: a file changed since is asked about before the save.
+    void aRestoredTableAsksBeforeSavingOverItsChangedFile() {
+        ForgetEveryCopy();
+        const QString path = PathOf(QStringLiteral("restaurado.txt"));
+        const QByteArray opened = (kHeaderLine + QStringLiteral("\t\t\t\t\t\t\t\r\n")).toUtf8();
+        WriteFile(path, opened);
+        LeaveCopy(kHeaderLine + QStringLiteral("1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\tRua A\t\r\n"), path,
+                  FileOnDisk::OfContent(opened, path));
+        const QByteArray theirs = opened + "1\t5.000\t0.0000\t0.0000NE\t0.000\t5.000\tOutro\t\r\n";
+        WriteFile(path, theirs);
+        Answering(QStringLiteral("Restaurar"), [&] { QVERIFY(form->OfferRecovery()); });
+        const QStringList boxes = Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(!form->Salvar1Click()); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(kChangedFile), qPrintable(boxes[0]));
+        QCOMPARE(FileBytes(path), theirs);
+    }
+
+    // Started with a file (a double click after a crash), the program offers
+    // the copy left first. A restored copy of that file is the file as it was
+    // being changed; the copy of another table is asked about before the file
+    // opens over it.
+    void startedWithAFileTheCopyIsOfferedFirst_data() {
+        QTest::addColumn<bool>("sameFile");  // the copy is of the file started with
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("fileOpened");
+        QTest::newRow("restored, same file") << true << QStringList{"Restaurar"} << 1 << false;
+        QTest::newRow("discarded") << true << QStringList{"Descartar"} << 1 << true;
+        QTest::newRow("restored, other file, then discarded") << false << QStringList{"Restaurar", "Descartar"} << 2 << true;
+        QTest::newRow("restored, other file, kept") << false << QStringList{"Restaurar", "Cancelar"} << 2 << false;
+    }
+    void startedWithAFileTheCopyIsOfferedFirst() {
+        QFETCH(bool, sameFile);
+        QFETCH(QStringList, answers);
+        QFETCH(int, boxes);
+        QFETCH(bool, fileOpened);
+        ForgetEveryCopy();
+        const QString path = PathOf(QStringLiteral("duplo_clique.txt"));
+        const QString fileText = kHeaderLine + QStringLiteral("1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\tArquivo\t\r\n"
+                                                              "\t\t\t\t\t\t\t\r\n");
+        const QString copyText = kHeaderLine + QStringLiteral("1\t20.000\t0.0000\t0.0000NE\t0.000\t20.000\tCópia\t\r\n"
+                                                              "\t\t\t\t\t\t\t\r\n");
+        const QString copyFile = sameFile ? path : PathOf(QStringLiteral("outro.txt"));
+        WriteFile(path, fileText.toUtf8());
+        LeaveCopy(copyText, copyFile);
+
+        const QStringList shown = Answering(answers, [&] { form->StartWith(path); });
+        QCOMPARE(shown.size(), boxes);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("O programa não foi fechado normalmente")), qPrintable(shown[0]));
+        if (boxes > 1) QCOMPARE(shown[1], QStringLiteral("Salvar as alterações em outro.txt?"));
+        QCOMPARE(Copied(), fileOpened ? fileText : copyText);
+        QCOMPARE(form->FilePath(), fileOpened ? path : copyFile);
+        QCOMPARE(form->IsModified(), !fileOpened);
+        if (answers.front() == QStringLiteral("Descartar")) QCOMPARE(CopiesOnDisk(), QStringList{});
+        ForgetEveryCopy();
+    }
+
+    // A copy that cannot be written is said in the status bar, without a box,
+    // until a copy is written again.
+    void aCopyThatCannotBeWrittenIsSaid() {
+        auto* problem = form->findChild<QLabel*>(QStringLiteral("recoveryProblemLabel"));
+        QVERIFY(problem != nullptr && problem->isHidden());
+        const QString id = OwnCopyId();
+        QVERIFY(!id.isEmpty());
+        const QString copyPath = DataFolder() + QStringLiteral("/sessao-") + id + QStringLiteral(".txt");
+        QVERIFY(QDir().mkdir(copyPath));  // a folder where the copy goes
+        const Finally removed([&] { QDir().rmdir(copyPath); });
+        const QStringList boxes = Answering(QStringLiteral("OK"), [&] {
+            TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
+            QTRY_VERIFY_WITH_TIMEOUT(problem->isVisible(), 5000);
+            TypeAzimuthLeg(*form, "90", "10", QStringLiteral("Rua B"));
+            QTest::qWait(1500);
+        });
+        QCOMPARE(boxes, QStringList{});
+        QCOMPARE(problem->text(), QStringLiteral("Cópia de recuperação não gravada (é uma pasta): salve a tabela"));
+
+        QVERIFY(QDir().rmdir(copyPath));
+        TypeAzimuthLeg(*form, "180", "10", QStringLiteral("Rua C"));
+        QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 5000);
+        QVERIFY(QFileInfo(copyPath).isFile());
+    }
+
+    // With no data folder to write in, the program says so at the first change
+    // and writes its copies once the folder can be used again.
+    void aDataFolderThatCannotBeUsedIsSaid() {
+        form.Close();
+        const QString data = DataFolder();
+        const QString aside = data + QStringLiteral(".aside");
+        QVERIFY(QDir().rename(data, aside));
+        const Finally restored([&] {
+            QFile::remove(data);
+            if (!QFileInfo::exists(data)) QDir().rename(aside, data);
+        });
+        WriteFile(data, "não é uma pasta");
+        StartProgram();
+        auto* problem = form->findChild<QLabel*>(QStringLiteral("recoveryProblemLabel"));
+        TypeAzimuthLeg(*form, "45", "100", QStringLiteral("Rua A"));
+        QTRY_VERIFY_WITH_TIMEOUT(problem->isVisible(), 5000);
+        QVERIFY2(problem->text().contains(QStringLiteral("não pode ser usada")), qPrintable(problem->text()));
+
+        QVERIFY(QFile::remove(data));
+        QVERIFY(QDir().rename(aside, data));
+        TypeAzimuthLeg(*form, "90", "10", QStringLiteral("Rua B"));
+        QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 5000);
+        QCOMPARE(CopiesOnDisk().size(), 1);
+    }
+
+    // What a copy being written when its program ended left beside it goes at
+    // the next start; what a running program is writing stays.
+    void leftoversOfAnInterruptedCopyAreRemoved() {
+        const QString ended = DataFolder() + QStringLiteral("/sessao-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                              QStringLiteral(".txt.~0badf00d");
+        const QString running = DataFolder() + QStringLiteral("/sessao-") + OwnCopyId() + QStringLiteral(".txt.~0badf00d");
+        WriteFile(ended, "meia cópia");
+        WriteFile(running, "sendo gravada");
+        RecoveryCopy::FindLeft();
+        QVERIFY(!QFileInfo::exists(ended));
+        QVERIFY(QFileInfo::exists(running));
+        QFile::remove(running);
+    }
+
+    void agesAreSaidAsPeopleSayThem_data() {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        const std::pair<qint64, const char*> ages[] = {
+            {0, "há menos de um minuto"}, {59, "há menos de um minuto"}, {60, "há 1 minuto"},
+            {119, "há 1 minuto"},         {3599, "há 59 minutos"},      {3600, "há 1 hora"},
+            {86399, "há 23 horas"},       {86400, "há 1 dia"},          {10 * 86400 + 5, "há 10 dias"}};
+        for (const auto& [seconds, text] : ages) QTest::newRow(text) << seconds << QString::fromUtf8(text);
+    }
+    void agesAreSaidAsPeopleSayThem() {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(AgeText(seconds), text);
     }
 
     // The child of the test above: opens the file, deletes the first leg and waits.
@@ -344,10 +697,6 @@ private slots:
         QTest::qWait(60000);
     }
 
-private:
-    static QString PathOfCopies() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorvel");
-    }
 };
 
 QUORVEL_WINDOW_TEST_MAIN(DocumentTest)

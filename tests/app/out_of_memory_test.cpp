@@ -118,11 +118,11 @@ private slots:
         ExpectTheGridShowsTheTable();
         QCOMPARE(message, kTableKept);
 
-        Paste(longer);  // with memory enough
-        QCOMPARE(form->Table().RowCount(), 3'001);
+        Paste(longer);  // with memory enough, and the entry row after the last leg
+        QCOMPARE(form->Table().RowCount(), 3'002);
         QCOMPARE(form->Table().ColCount(), 12);
         QCOMPARE(form->sg1->horizontalHeader()->count(), 12);
-        QCOMPARE(form->sg1->model()->rowCount(), 3'000);
+        QCOMPARE(form->sg1->model()->rowCount(), 3'001);
     }
 
     void addingALegThatRunsOutChangesNothing() {

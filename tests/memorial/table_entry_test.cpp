@@ -79,6 +79,24 @@ TEST(AppendLegs, GoesOnFromTheTableAsThePanelWould) {
     EXPECT_EQ(grid.Cell(table::kAzimuth, 4), "270.0000");
 }
 
+// A table whose last row is a leg (no entry row after it, as a spreadsheet
+// saves one): the memorial's legs follow that leg, the first deflection
+// turning from its azimuth.
+TEST(AppendLegs, FollowsALastRowThatIsALeg) {
+    table::StringGrid grid(1, table::kShownColumns);
+    table::PasteTableText(grid, "Ponto\tDistancia\tAzimute\r\n1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\tA\t\r\n"
+                                "2\t10.000\t90.0000\t90.0000NE\t10.000\t10.000\tB\t\r\n");
+    AppendLegs(grid, ReadMemorial("Do vértice 2, com deflexão à direita de 90°00'00\" e distância de 10,00 m até o "
+                                  "vértice 3.")
+                         .legs);
+    ASSERT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.Cell(table::kNeighbour, 2), "B");
+    EXPECT_EQ(grid.Cell(table::kAzimuth, 3), "180.0000");
+    EXPECT_EQ(grid.Cell(table::kEast, 3), "10.00000");
+    EXPECT_EQ(grid.Cell(table::kNorth, 3), "0.00000");
+    EXPECT_TRUE(grid.StoredCells(4).empty());
+}
+
 TEST(AppendLegs, LeavesTheTableAsItWasWhenItCannotGoOnFromIt) {
     table::StringGrid grid = table::NewTraverseTable();
     table::AddLeg(grid, EntryPanel{AngleMode::Azimuth, "1", "30.0000", std::nullopt, std::nullopt, "0", "50", ""});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <ostream>
 
 #include "geometry/number_text.h"
 #include "table/text_exchange.h"
@@ -130,6 +132,47 @@ TEST(AddLeg, CoordinatesLoseDecimalsToTheCellWidth) {
     EXPECT_EQ(grid.Cell(kEast, 1), "1234567.1234");
     EXPECT_EQ(grid.Cell(kEast, 2), "-1234567.123");
 }
+
+// A table that ends with a leg: the next leg follows it, from its
+// coordinates, and an empty entry row follows the new leg.
+struct EndingInALeg {
+    const char* name;
+    std::function<StringGrid()> make;  // two legs, the second one last
+};
+
+void PrintTo(const EndingInALeg& table, std::ostream* out) { *out << table.name; }
+
+class AddLegAfterALastLeg : public testing::TestWithParam<EndingInALeg> {};
+
+TEST_P(AddLegAfterALastLeg, AppendsInsteadOfReplacingIt) {
+    StringGrid grid = GetParam().make();
+    ASSERT_EQ(grid.RowCount(), 3);
+    const auto before = AllCells(grid);
+    AddLeg(grid, AzimuthLeg("3", "180", "4"));
+    ASSERT_EQ(grid.RowCount(), 5);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(RowCells(grid, row), before[row]) << row;
+    EXPECT_EQ(grid.Cell(kPoint, 3), "3");
+    EXPECT_EQ(grid.Cell(kEast, 3), "10.00000");
+    EXPECT_EQ(grid.Cell(kNorth, 3), "6.00000");
+    EXPECT_EQ(RowCells(grid, 4), Row(8));
+    EXPECT_EQ(EntryRow(grid), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, AddLegAfterALastLeg, testing::Values(
+    // What a spreadsheet saves: no empty line after the last leg.
+    EndingInALeg{"PastedFromASpreadsheet", [] {
+        StringGrid grid(1, kShownColumns);
+        PasteTableText(grid, "Ponto\tDistancia\tAzimute\r\n1\t10.000\t0.0000\t0.0000NE\t0.000\t10.000\t\r\n"
+                             "2\t10.000\t90.0000\t90.0000NE\t10.000\t10.000\t\r\n");
+        return grid;
+    }},
+    // The user deleted the empty entry row.
+    EndingInALeg{"EntryRowDeleted", [] {
+        StringGrid grid = TableOf({{"1", "0", "10"}, {"2", "90", "10"}});
+        RemoveTableRow(grid, 3);
+        return grid;
+    }}),
+    [](const testing::TestParamInfo<EndingInALeg>& info) { return std::string(info.param.name); });
 
 struct PointNameCase {
     std::string name;

@@ -124,6 +124,7 @@ struct Operation {
     const char* name;
     std::function<void(StringGrid&)> run;
     bool partlyDoneMayFail;  // may run out of memory after changing the grid
+    std::function<StringGrid()> table = WideTable;  // what it runs on
 };
 
 class RunningOutOfMemory : public testing::TestWithParam<Operation> {};
@@ -132,15 +133,15 @@ class RunningOutOfMemory : public testing::TestWithParam<Operation> {};
 // until it runs through. Whenever it says the grid is as it was, it is.
 TEST_P(RunningOutOfMemory, LeavesTheGridAsItWas) {
     const Operation& operation = GetParam();
-    StringGrid expected = WideTable();
+    StringGrid expected = operation.table();
     operation.run(expected);
     const Contents done = ContentsOf(expected);
-    const Contents start = ContentsOf(WideTable());
+    const Contents start = ContentsOf(operation.table());
 
     int failures = 0;
     for (long n = 1;; ++n) {
         ASSERT_LT(n, 100'000) << "the operation never ran through";
-        StringGrid grid = WideTable();
+        StringGrid grid = operation.table();
         bool unchanged = false;
         bool failed = false;
         try {
@@ -171,6 +172,13 @@ std::string WiderAndLongerText() {
     return text;
 }
 
+// The wide table without its entry row, ending with a leg.
+StringGrid WideTableEndingInALeg() {
+    StringGrid grid = WideTable();
+    RemoveTableRow(grid, grid.RowCount() - 1);
+    return grid;
+}
+
 void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
 
 INSTANTIATE_TEST_SUITE_P(Operations, RunningOutOfMemory, testing::Values(
@@ -179,6 +187,16 @@ INSTANTIATE_TEST_SUITE_P(Operations, RunningOutOfMemory, testing::Values(
     Operation{"PasteOverLongerRows", [](StringGrid& grid) { PasteTableText(grid, "a\tb\r\n\r\nc\t\t\t\r\nd"); }, false},
     Operation{"PasteOfTheTablesOwnCopy", [copy = CopyTableText(WideTable())](StringGrid& grid) { PasteTableText(grid, copy); }, false},
     Operation{"AddLeg", [](StringGrid& grid) { AddLeg(grid, AzimuthLeg("5", "123.4567", "1234.5", "Rua da Praia")); }, false},
+    Operation{"AddLegAfterALastLeg", [](StringGrid& grid) { AddLeg(grid, AzimuthLeg("5", "123.4567", "1234.5")); }, false,
+              WideTableEndingInALeg},
+    // The traverse paste adds the entry row in the same step as the lines;
+    // its azimuths are given, so that no filling follows.
+    Operation{"TraversePasteEndingInALeg", [](StringGrid& grid) {
+        PasteTraverseText(grid, "P\tD\tA\r\n1\t10\t45\t\t\t\t\tx\r\n2\t10\t90\r\n3\t1\t0\r\n4\t1\t0\r\n5\t1\t0\r\n6\t1\t0");
+    }, false},
+    Operation{"TraversePasteShorterThanATableEndingInALeg", [](StringGrid& grid) {
+        PasteTraverseText(grid, "P\tD\tA\r\n1\t10\t45");
+    }, false, WideTableEndingInALeg},
     Operation{"AlterLeg", [](StringGrid& grid) {
         std::string copy;
         AlterLeg(grid, AzimuthLeg("2", "300", "55.5"), 2, [&copy](const std::string& text) { copy = text; });

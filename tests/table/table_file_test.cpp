@@ -103,11 +103,22 @@ INSTANTIATE_TEST_SUITE_P(Files, FileBytes, testing::Values(
              "tem caracteres de controle que um texto não tem"}),
     [](const testing::TestParamInfo<Decoding>& info) { return std::string(info.param.name); });
 
+// What a spreadsheet saves ends with the last leg; the table read from it
+// ends with the empty entry row, as the window's own files do.
+TEST(TableFromFileText, AFileEndingInALegGetsTheEntryRow) {
+    const std::string copy = CopyTableText(TableOf({{"1", "45", "100", "Rua A"}, {"2", "135", "50", ""}}));
+    const std::string spreadsheet = copy.substr(0, copy.size() - std::string("\t\t\t\t\t\t\t\r\n").size());
+    for (const std::string& text : {spreadsheet, spreadsheet.substr(0, spreadsheet.size() - 2)}) {
+        EXPECT_EQ(CopyTableText(TableFromFileText(text)), copy);
+    }
+}
+
 TEST(TableFromFileText, ATableTypedWithBearingsGetsItsAzimuthsAsAPasteDoes) {
     const std::string text = "Ponto\tDistancia\tAzimute\tRumo\r\n1\t10\t\t30.0000SE\r\n2\t20\t\t45.0000NO\r\n";
     StringGrid pasted = NewTraverseTable();
     PasteTableText(pasted, text);
     FillAzimuthsFromBearings(pasted);
+    pasted.SetRowCount(pasted.RowCount() + 1);  // and the entry row after the last leg
 
     const StringGrid read = TableFromFileText(text);
     EXPECT_EQ(read.Cell(kAzimuth, 1), "150.0000");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "table/text_exchange.h"
 #include "table/traverse.h"
 #include "tests/table/table_fixtures.h"
@@ -134,6 +136,42 @@ TEST(PasteTableText, ASevenTabLineEmptiesTheShownCellsOnly) {
     PasteTableText(grid, std::string(kHeaderLine) + "\t\t\t\t\t\t\t\r\n");
     EXPECT_EQ(RowCells(grid, 1), (Row{"", "", "", "", "", "", "", deflection}));
 }
+
+// "Colar Tabela" leaves the empty entry row last, whatever the text ends with
+// and however long the table was.
+struct TraversePaste {
+    const char* name;
+    int legsBefore;  // the table pasted into: this many legs and its entry row
+    bool entryRowDeleted;
+    std::string text;
+    int rowCount;  // afterwards, the entry row included
+};
+
+void PrintTo(const TraversePaste& paste, std::ostream* out) { *out << paste.name; }
+
+class PasteTraverseTextEnds : public testing::TestWithParam<TraversePaste> {};
+
+TEST_P(PasteTraverseTextEnds, WithTheEmptyEntryRow) {
+    const TraversePaste& paste = GetParam();
+    StringGrid grid = TableOfLegs(paste.legsBefore);
+    if (paste.entryRowDeleted) RemoveTableRow(grid, grid.RowCount() - 1);
+    PasteTraverseText(grid, paste.text);
+    ASSERT_EQ(grid.RowCount(), paste.rowCount);
+    EXPECT_TRUE(grid.StoredCells(grid.RowCount() - 1).empty());
+    EXPECT_FALSE(grid.StoredCells(grid.RowCount() - 2).empty());
+    EXPECT_EQ(EntryRow(grid), grid.RowCount() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PasteTraverseTextEnds, testing::Values(
+    TraversePaste{"EndingInALeg", 0, false, std::string(kHeaderLine) + "1\t10\t0\r\n2\t10\t90", 4},
+    TraversePaste{"EndingInALegAndABreak", 0, false, std::string(kHeaderLine) + "1\t10\t0\r\n2\t10\t90\r\n", 4},
+    TraversePaste{"EndingInTheEntryRow", 0, false, std::string(kHeaderLine) + "1\t10\t0\r\n\t\t\t\t\t\t\t\r\n", 3},
+    // A line of TABs over a leg's row leaves its hidden deflection: no entry row.
+    TraversePaste{"EmptyLineOverALeg", 2, true, std::string(kHeaderLine) + "1\t10\t0\r\n\t\t\t\t\t\t\t\r\n", 4},
+    TraversePaste{"ShorterThanATableEndingInALeg", 3, true, std::string(kHeaderLine) + "1\t10\t0\r\n", 5},
+    TraversePaste{"ShorterThanATableWithItsEntryRow", 3, false, std::string(kHeaderLine) + "1\t10\t0\r\n", 5},
+    TraversePaste{"OnlyTheHeader", 0, false, kHeaderLine, 2}),
+    [](const testing::TestParamInfo<TraversePaste>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace table
