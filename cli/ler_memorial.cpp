@@ -26,26 +26,36 @@ std::string AreaLines(const memorial::Check& check) {
            "Área calculada: " + geometry::FormatBrazilian(check.area->computed, 2) + " m²\n";
 }
 
+// The memorial's text from its file: text in any of its encodings, RTF,
+// ODT or PDF, as the window reads them. The file's bytes go once decoded.
+std::optional<std::string> MemorialText(const std::string& path, std::string* error) {
+    const std::optional<std::string> bytes = FileBytes(path);
+    if (!bytes) {
+        *error = "não foi possível ler o arquivo " + path;
+        return std::nullopt;
+    }
+    return memorial::MemorialFileText(*bytes, path, error);
+}
+
 }  // namespace
 
 int LerMemorial(const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) return FailWithUsage();
     const std::string& path = arguments[0];
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) return Fail("não foi possível ler o arquivo " + path);
-    // Text in any of its encodings, RTF, ODT or PDF, as the window reads them.
     std::string error;
-    const std::optional<std::string> file = memorial::MemorialFileText(*bytes, path, &error);
-    if (!file) return Fail(error);
-    const std::string& text = *file;
-    const memorial::Memorial memorial = memorial::ReadMemorial(text);
-    table::StringGrid grid = table::NewTraverseTable();
-    memorial::AppendLegs(grid, memorial.legs);
-    const memorial::Check check = memorial::CheckMemorial(text, memorial);
+    const std::optional<std::string> text = MemorialText(path, &error);
+    if (!text) return Fail(error);
+    const memorial::Memorial memorial = memorial::ReadMemorial(*text);
+    const memorial::Check check = memorial::CheckMemorial(*text, memorial);
     const std::vector<memorial::Finding> findings = memorial::Findings(memorial, check);
-    std::string lines;
-    for (const memorial::Finding& finding : findings) lines += memorial::FindingLine(text, finding) + "\n";
-    Print(table::CopyTableText(grid) + AreaLines(check) + lines);
+    {
+        table::StringGrid grid = table::NewTraverseTable();
+        memorial::AppendLegs(grid, memorial.legs);
+        Print(table::CopyTableText(grid));
+    }
+    std::string lines = AreaLines(check);
+    for (const memorial::Finding& finding : findings) lines += memorial::FindingLine(*text, finding) + "\n";
+    Print(lines);
     return findings.empty() ? kSuccess : kSomethingToSee;
 }
 
