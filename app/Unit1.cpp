@@ -46,13 +46,14 @@
 #include "app/uLog.h"
 #include "cad/connection.h"
 #include "cad/drawing.h"
-#include "cad/file_save.h"
 #include "cad/polyline_import.h"
 #include "app/closure_dialog.h"
 #include "app/memorial_dialog.h"
 #include "app/memorial_reader_dialog.h"
 #include "app/vertex_list_dialog.h"
 #include "closure/closure.h"
+#include "files/file_read.h"
+#include "files/file_save.h"
 #include "memorial/table_entry.h"
 #include "geometry/directions.h"
 #include "geometry/number_text.h"
@@ -220,16 +221,7 @@ void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->set
 const QString kTableFilter = QStringLiteral("Tabelas (*.txt)");
 constexpr int kRecentFiles = 8;
 // A table file is read whole; a file far larger than any traverse is not one.
-constexpr qint64 kLargestTableFile = qint64{1} << 30;
-
-// Why a table file cannot be read, for the user.
-QString OpenProblem(const QFileInfo& file) {
-    if (!file.exists()) return QStringLiteral("o arquivo não existe");
-    if (!file.isFile()) return QStringLiteral("não é um arquivo");
-    if (!file.isReadable()) return QStringLiteral("permissão negada");
-    if (file.size() > kLargestTableFile) return QStringLiteral("o arquivo é grande demais para uma tabela");
-    return {};
-}
+constexpr std::size_t kLargestTableFile = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -940,19 +932,15 @@ void TForm1::Abrir1Click() {
 }
 
 bool TForm1::OpenFile(const QString& path) {
-    QFile file(path);
-    QString problem = OpenProblem(QFileInfo(path));
-    QByteArray bytes;
-    if (problem.isEmpty()) {
-        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) problem = QStringLiteral("erro de leitura");
-    }
-    if (!problem.isEmpty()) {
+    std::string problem;
+    const std::optional<std::string> bytes = files::ReadFileBytes(path.toStdString(), kLargestTableFile, &problem);
+    if (!bytes) {
         QMessageBox::warning(this, QStringLiteral("Abrir Tabela"),
-                             QStringLiteral("Não foi possível abrir %1: %2").arg(QDir::toNativeSeparators(path), problem));
+                             QStringLiteral("Não foi possível abrir %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(problem)));
         return false;
     }
-    const std::string text = table::TableFileText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const std::string text = table::TableFileText(*bytes);
     ReplaceTable(table::TableFromFileText(text), path);
     RememberRecentFile(path);
     return true;
@@ -960,8 +948,8 @@ bool TForm1::OpenFile(const QString& path) {
 
 bool TForm1::SaveFile(const QString& path) {
     try {
-        cad::SaveFileContent(path.toStdString(), table::CopyTableText(grid_));
-    } catch (const cad::FileSaveError& error) {
+        files::SaveFileContent(path.toStdString(), table::CopyTableText(grid_));
+    } catch (const files::FileSaveError& error) {
         QMessageBox::warning(this, QStringLiteral("Salvar Tabela"), QString::fromStdString(error.what()));
         return false;
     }

@@ -13,7 +13,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +21,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+
+#include "files/file_save.h"
 
 namespace report_output {
 
@@ -237,12 +239,10 @@ void PaintPages(const report::Document& document, QPagedPaintDevice& device) {
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Failed(error, QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return Failed(error, QStringLiteral("Não foi possível salvar o arquivo %1: %2").arg(path, file.errorString()));
+    try {
+        files::SaveFileContent(path.toStdString(), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const files::FileSaveError& failure) {
+        return Failed(error, QString::fromStdString(failure.what()));
     }
     return true;
 }

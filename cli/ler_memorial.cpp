@@ -31,8 +31,9 @@ std::string AreaLines(const memorial::Check& check) {
 int LerMemorial(const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) return FailWithUsage();
     const std::string& path = arguments[0];
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) return Fail("não foi possível ler o arquivo " + path);
+    std::string reason;
+    const std::optional<std::string> bytes = FileBytes(path, memorial::kLargestMemorialFile, &reason);
+    if (!bytes) return Fail("não foi possível ler o arquivo " + path + ": " + reason);
     // Text in any of its encodings, RTF, ODT or PDF, as the window reads them.
     std::string error;
     const std::optional<std::string> file = memorial::MemorialFileText(*bytes, path, &error);

@@ -4,6 +4,7 @@
 // uses, its preview, copy and exports; the vertex sheet to copy and save.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,15 +272,31 @@ private slots:
         });
     }
 
-    // A failed export says why.
+    // A failed export says why in Portuguese, as the table's save does, and
+    // leaves the file there whole.
     void aFailedExportSaysWhy() {
         TypeWorkedTraverse();
         ClosureDialog dialog(form->Table(), {}, form.get());
-        const QString missingFolder = PathOf(QStringLiteral("nao/existe/r.pdf"));
-        WithModal<QMessageBox>([&] { QVERIFY(!dialog.ExportTo(Format::Pdf, missingFolder)); }, [&](QMessageBox& box) {
-            QVERIFY(box.text().startsWith(QStringLiteral("Não foi possível criar o arquivo")));
-        });
-        QVERIFY(!QFile::exists(missingFolder));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("pasta.odt")));
+        QFile kept(PathOf(QStringLiteral("somente leitura.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("antigo") == 6);
+        kept.close();
+        QVERIFY(kept.setPermissions(QFileDevice::ReadOwner));
+        const struct {
+            Format format;
+            QString path, reason;
+        } cases[] = {
+            {Format::Pdf, PathOf(QStringLiteral("nao/existe/r.pdf")), QStringLiteral("a pasta não existe")},
+            {Format::Odt, PathOf(QStringLiteral("pasta.odt")), QStringLiteral("é uma pasta")},
+            {Format::Text, PathOf(QStringLiteral("somente leitura.txt")), QStringLiteral("o arquivo é somente leitura")},
+        };
+        for (const auto& c : cases) {
+            WithModal<QMessageBox>([&] { QVERIFY(!dialog.ExportTo(c.format, c.path)); }, [&](QMessageBox& box) {
+                QCOMPARE(box.text(), QStringLiteral("Não foi possível salvar %1: %2").arg(c.path, c.reason));
+            });
+        }
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("nao/existe/r.pdf"))));
+        QCOMPARE(FileText(PathOf(QStringLiteral("somente leitura.txt"))), QStringLiteral("antigo"));
     }
 };
 
