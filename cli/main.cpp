@@ -1,12 +1,13 @@
 // quorvel-cli COMANDO ...: the program's reports without its window, for
 // scripts and batch work. Exit 2, with the reason on standard error, for bad
-// arguments or an unreadable file.
+// arguments, an unreadable file or a report file that cannot be written.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/report_files.h"
 #include "text/utf8_path.h"
 
 #ifdef _WIN32
@@ -42,7 +43,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     if (arguments.empty()) return cli::FailWithUsage();
     for (const cli::CommandEntry& command : cli::kCommands) {
-        if (arguments[0] == command.name) return command.run({arguments.begin() + 1, arguments.end()});
+        if (arguments[0] != command.name) continue;
+        try {
+            return command.run({arguments.begin() + 1, arguments.end()});
+        } catch (const cli::CommandFailure& failure) {
+            return cli::Fail(failure.what());
+        }
     }
     return cli::FailWithUsage();
 }
