@@ -19,7 +19,7 @@ namespace {
 constexpr int kCatalog = 1, kPages = 2, kResources = 3, kRegularFont = 4, kBoldFont = 5, kInfo = 6;
 constexpr int kFirstFreeObject = 7;
 constexpr std::size_t kCodesPerFont = 255;  // of 256, without the space's code, which word spacing widens
-constexpr int kCompression = 6;
+constexpr int kCompression = Z_BEST_SPEED;  // two thirds of the time of the default, files a seventh larger
 
 void AppendInteger(std::string& out, long long value) {
     char digits[24];

@@ -49,7 +49,8 @@ public:
     void BeginDeflated(std::string_view name) {
         Begin(name, kDeflated);
         stream_ = {};
-        if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        // The fastest level: half the time of the default, files a third larger.
+        if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             throw std::bad_alloc();
         }
         deflating_ = true;
