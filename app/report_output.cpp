@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -336,14 +337,20 @@ struct WaitCursor {
 // Runs `work` on a thread of its own and returns when it has ended. The
 // window waits for it (frozen, with the wait cursor) up to the progress
 // delay; past that a modal dialog shows `label` of the job every tenth of a
-// second and can cancel it, and the windows paint meanwhile.
+// second and can cancel it, and the windows paint meanwhile. An exception
+// that escapes `work` is thrown again here, on the window's thread.
 void RunOffThread(QWidget* parent, const QString& title, Job& job, const std::function<QString()>& label,
                   const std::function<void()>& work) {
     std::mutex mutex;
     std::condition_variable ended;
     bool over = false;
+    std::exception_ptr escaped;
     std::thread worker([&] {
-        work();
+        try {
+            work();
+        } catch (...) {
+            escaped = std::current_exception();  // for the window's error reporter, on its thread
+        }
         const std::lock_guard<std::mutex> lock(mutex);
         over = true;
         ended.notify_all();
@@ -396,6 +403,7 @@ void RunOffThread(QWidget* parent, const QString& title, Job& job, const std::fu
         }
     }
     worker.join();
+    if (escaped) std::rethrow_exception(escaped);
 }
 
 // A count of rows with thousands dots ("37.000"); pages go without, as their footers.

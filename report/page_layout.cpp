@@ -334,7 +334,15 @@ private:
         table_.captionHeight = 2 * kCellPadding + static_cast<double>(LineCount(table_.caption)) * lineHeight;
 
         if (y_ > 0) y_ += kTableSpace;
-        const double firstRow = 2 * kCellPadding + lineHeight;
+        // The caption row goes where the first row goes with it: the row
+        // whole, or its first line when no page holds it whole.
+        double firstRow = 2 * kCellPadding + lineHeight;
+        if (!table.rows.empty()) {
+            const double whole = 2 * kCellPadding +
+                                 static_cast<double>(LineCount(RowCells(table.rows.front(), widths, Face::Regular))) *
+                                     lineHeight;
+            if (table_.captionHeight + whole <= bodyHeight_) firstRow = whole;
+        }
         if (y_ > 0 && y_ + table_.captionHeight + firstRow > bodyHeight_) NewPage();
         StartPart(table);
         for (const std::vector<std::string>& texts : table.rows) {
