@@ -47,13 +47,14 @@
 #include "app/uLog.h"
 #include "cad/connection.h"
 #include "cad/drawing.h"
-#include "cad/file_save.h"
 #include "cad/polyline_import.h"
 #include "app/closure_dialog.h"
 #include "app/memorial_dialog.h"
 #include "app/memorial_reader_dialog.h"
 #include "app/vertex_list_dialog.h"
 #include "closure/closure.h"
+#include "files/file_read.h"
+#include "files/file_save.h"
 #include "memorial/table_entry.h"
 #include "geometry/brazilian.h"
 #include "geometry/directions.h"
@@ -239,16 +240,7 @@ void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->set
 const QString kTableFilter = QStringLiteral("Tabelas (*.txt)");
 constexpr int kRecentFiles = 8;
 // A table file is read whole; a file far larger than any traverse is not one.
-constexpr qint64 kLargestTableFile = qint64{1} << 30;
-
-// Why a table file cannot be read, for the user.
-QString OpenProblem(const QFileInfo& file) {
-    if (!file.exists()) return QStringLiteral("o arquivo não existe");
-    if (!file.isFile()) return QStringLiteral("não é um arquivo");
-    if (!file.isReadable()) return QStringLiteral("permissão negada");
-    if (file.size() > kLargestTableFile) return QStringLiteral("o arquivo é grande demais para uma tabela");
-    return {};
-}
+constexpr std::size_t kLargestTableFile = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -996,26 +988,23 @@ bool TForm1::OpenFile(const QString& path) {
         box.exec();
         if (box.clickedButton() != open) return false;
     }
-    QFile file(path);
-    QString problem = OpenProblem(QFileInfo(path));
-    QByteArray bytes;
-    if (problem.isEmpty()) {
-        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) problem = QStringLiteral("erro de leitura");
-    }
+    std::string problem;
+    const std::optional<std::string> bytes = files::ReadFileBytes(path.toStdString(), kLargestTableFile, &problem);
     std::optional<std::string> text;
-    if (problem.isEmpty()) {
+    if (bytes) {
         std::string reason;
-        text = table::TableFileText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &reason);
-        if (!text) problem = QStringLiteral("o arquivo não parece ser um texto: ") + TextOf(reason);
+        text = table::TableFileText(*bytes, &reason);
+        if (!text) problem = "o arquivo não parece ser um texto: " + reason;
     }
-    if (!problem.isEmpty()) {
+    if (!text) {
         QMessageBox::warning(this, QStringLiteral("Abrir Tabela"),
-                             QStringLiteral("Não foi possível abrir %1: %2").arg(QDir::toNativeSeparators(path), problem));
+                             QStringLiteral("Não foi possível abrir %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(problem)));
         return false;
     }
     table::OpenedTable opened = table::OpenTableText(*text);
-    ReplaceTable(std::move(opened.grid), path, FileOnDisk::OfContent(bytes, path));
+    ReplaceTable(std::move(opened.grid), path,
+                 FileOnDisk::OfContent(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())), path));
     RememberRecentFile(path);
     if (opened.captionsAdded) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Abrir Tabela"),
@@ -1057,8 +1046,8 @@ bool TForm1::SaveFile(const QString& path) {
     }
     const std::string content = table::CopyTableText(grid_);
     try {
-        cad::SaveFileContent(path.toStdString(), content);
-    } catch (const cad::FileSaveError& error) {
+        files::SaveFileContent(path.toStdString(), content);
+    } catch (const files::FileSaveError& error) {
         QMessageBox::warning(this, QStringLiteral("Salvar Tabela"), QString::fromStdString(error.what()));
         return false;
     }

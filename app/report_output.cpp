@@ -1,27 +1,41 @@
 #include "app/report_output.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QTextTable>
+#include <QTimer>
 
 #include <algorithm>
-#include <optional>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+#include "files/file_save.h"
+#include "geometry/brazilian.h"
+#include "report/odt_writer.h"
+#include "report/page_layout.h"
+#include "report/pdf_writer.h"
 
 namespace report_output {
 
@@ -31,14 +45,15 @@ constexpr qreal kBodyPoints = 10;
 constexpr qreal kTableFontPoints = 9;
 constexpr qreal kTitlePoints = 15;
 constexpr qreal kHeadingPoints = 11.5;
-constexpr qreal kFooterPoints = 8;
-constexpr qreal kMarginMillimetres = 20;
-constexpr qreal kFooterMillimetres = 10;  // room kept under each page's text
-constexpr qreal kMillimetresPerInch = 25.4;
 constexpr qreal kSignatureSpacePoints = 48;
+constexpr double kPointsPerInch = 72;
 const char* const kFontFamily = "Liberation Sans";
 
+std::atomic<long long> progressDelayMs{500};
+
 QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// ---- The preview: a QTextDocument of the report.
 
 QTextCharFormat CharFormat(qreal points, bool bold = false) {
     QTextCharFormat format;
@@ -71,7 +86,7 @@ void AddTablePiece(QTextCursor& cursor, const report::Table& table, size_t first
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setCellSpacing(0);
     format.setCellPadding(2.5);
-    format.setHeaderRowCount(1);  // repeated at the top of every page
+    format.setHeaderRowCount(1);
     format.setTopMargin(first == 0 ? 4 : 0);
     format.setBorderCollapse(false);
     const int columns = static_cast<int>(table.columns.size());
@@ -99,9 +114,8 @@ void AddTablePiece(QTextCursor& cursor, const report::Table& table, size_t first
     cursor.movePosition(QTextCursor::NextBlock);
 }
 
-// A table in pieces of about a page: Qt paints one long table on pages in
-// time that grows faster than its rows (2,000 rows took 7 s, now 1 s, with
-// the borders not collapsed, which halves it again).
+// A table in pieces of about a page, which Qt lays out in time that grows
+// with the rows; one long table grows faster.
 void AddTable(QTextCursor& cursor, const report::Table& table) {
     constexpr size_t kRowsPerPiece = 40;
     size_t first = 0;
@@ -120,35 +134,298 @@ void AddSignature(QTextCursor& cursor, const report::Signature& signature) {
     }
 }
 
-bool Failed(QString* error, const QString& reason) {
-    if (error) *error = reason;
-    return false;
+// ---- Pages painted by Qt: the page layout of report/ drawn with QPainter.
+
+// The widths of the font Qt draws with, for text the standard widths lack.
+class PainterMetrics final : public report::TextMetrics {
+public:
+    PainterMetrics() {
+        for (const report::Face face : {report::Face::Regular, report::Face::Bold}) {
+            QFont font(QString::fromLatin1(kFontFamily));
+            font.setPixelSize(kEm);
+            font.setBold(face == report::Face::Bold);
+            font.setKerning(false);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            metrics_[Index(face)] = std::make_unique<QFontMetricsF>(font);
+        }
+    }
+    double Advance(report::Face face, char32_t c) const override {
+        const unsigned long long key = (static_cast<unsigned long long>(Index(face)) << 32) | c;
+        if (const auto found = advances_.find(key); found != advances_.end()) return found->second;
+        const double advance = metrics_[Index(face)]->horizontalAdvance(QString::fromUcs4(&c, 1)) / kEm;
+        advances_.emplace(key, advance);
+        return advance;
+    }
+    report::VerticalMetrics Vertical(report::Face face) const override {
+        const QFontMetricsF& m = *metrics_[Index(face)];
+        return {m.ascent() / kEm, m.descent() / kEm, m.leading() / kEm};
+    }
+
+private:
+    static constexpr int kEm = 1000;  // pixels: the advances are read in thousandths of the size
+    static int Index(report::Face face) { return face == report::Face::Bold ? 1 : 0; }
+    std::unique_ptr<QFontMetricsF> metrics_[2];
+    mutable std::unordered_map<unsigned long long, double> advances_;
+};
+
+// The device's paper as a page layout: its size, margins of 20 mm or the
+// device's least where larger. The device then paints from the paper's
+// corner.
+report::PageGeometry DeviceGeometry(QPagedPaintDevice& device) {
+    if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
+        printer->setFullPage(true);
+    } else {
+        device.setPageMargins(QMarginsF(), QPageLayout::Point);
+    }
+    QPageLayout layout = device.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QRectF paper = layout.fullRectPoints();
+    const QMarginsF least = layout.minimumMargins();
+    report::PageGeometry geometry;
+    geometry.width = paper.width();
+    geometry.height = paper.height();
+    geometry.left = std::max(geometry.left, least.left());
+    geometry.top = std::max(geometry.top, least.top());
+    geometry.right = std::max(geometry.right, least.right());
+    geometry.bottom = std::max(geometry.bottom, least.bottom());
+    return geometry;
 }
 
-// The file's bytes; made in memory first because the ODT writer closes the
-// device it writes, which a QSaveFile must not be.
-std::optional<QByteArray> Content(const report::Document& document, Format format) {
-    if (format == Format::Text) {
-        const std::string text = report::PlainText(document);
-        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+QColor Grey(double level) { return QColor::fromRgbF(static_cast<float>(level), static_cast<float>(level), static_cast<float>(level)); }
+
+void PaintPage(QPainter& painter, const report::Page& page, double scale) {
+    for (const report::Fill& fill : page.fills) {
+        painter.fillRect(QRectF(fill.x * scale, fill.y * scale, fill.width * scale, fill.height * scale), Grey(fill.grey));
     }
+    for (const report::Rule& rule : page.rules) {
+        QPen pen(Grey(rule.grey));
+        pen.setWidthF(rule.width * scale);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(rule.x1 * scale, rule.y1 * scale, rule.x2 * scale, rule.y2 * scale));
+    }
+    painter.setPen(Qt::black);
+    for (const report::TextRun& run : page.texts) {
+        QFont font(QString::fromLatin1(kFontFamily));
+        font.setPointSizeF(run.size);
+        font.setBold(run.face == report::Face::Bold);
+        font.setKerning(false);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setWordSpacing(run.wordSpacing * scale);
+        painter.setFont(font);
+        painter.drawText(QPointF(run.x * scale, run.baseline * scale), Text(run.text));
+    }
+}
+
+// The report on the device's pages; false, with the reason, when the device
+// refused them, and when `progress` stopped it (without a reason).
+bool PaintOn(const report::Document& document, QPagedPaintDevice& device, const report::Progress& progress,
+             QString* reason) {
+    std::unique_ptr<report::TextMetrics> painterMetrics;
+    const report::TextMetrics* metrics = &report::StandardMetrics();
+    if (report::FirstLackingCharacter(document)) {
+        painterMetrics = std::make_unique<PainterMetrics>();
+        metrics = painterMetrics.get();
+    }
+    const report::PageGeometry geometry = DeviceGeometry(device);
+    report::PageLayout layout(document, *metrics, geometry);
+    const long long pages = layout.PageCount();
+    if (progress && !progress(0, pages)) return false;
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        *reason = QStringLiteral("o dispositivo não aceitou a página");
+        return false;
+    }
+    const double scale = device.logicalDpiX() / kPointsPerInch;
+    bool refused = false;
+    const bool whole = layout.LayOut([&](const report::Page& page) {
+        if (page.number > 1 && !device.newPage()) {
+            refused = true;
+            return false;
+        }
+        PaintPage(painter, page, scale);
+        return !progress || progress(page.number, pages);
+    });
+    const bool ended = painter.end();
+    if (refused || (whole && !ended)) {
+        *reason = refused ? QStringLiteral("o dispositivo recusou a página seguinte")
+                          : QStringLiteral("o dispositivo não terminou as páginas");
+        return false;
+    }
+    return whole;
+}
+
+// ---- The exports, on whichever thread runs them.
+
+// How far an export or print is, shared with the window's thread.
+struct Job {
+    std::atomic<long long> done{0}, total{-1};  // total -1: not known yet
+    std::atomic<bool> cancelled{false}, saving{false};
+
+    report::Progress Progress() {
+        return [this](long long d, long long t) {
+            done = d;
+            total = t;
+            return !cancelled;
+        };
+    }
+};
+
+enum class Ending { Done, Cancelled, Failed };
+
+struct Outcome {
+    Ending ending = Ending::Failed;
+    QString reason;  // a whole sentence
+};
+
+// The PDF painted by Qt, for characters the standard fonts lack.
+report::ExportResult QtPdf(const report::Document& document, const report::Progress& progress) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (format == Format::Odt) {
-        const std::unique_ptr<QTextDocument> textDocument = TextDocument(document);
-        QTextDocumentWriter writer(&buffer, QByteArrayLiteral("odf"));
-        if (!writer.write(textDocument.get())) return std::nullopt;
-    } else {
+    QString reason;
+    bool whole = false;
+    {
         QPdfWriter writer(&buffer);
         writer.setTitle(Text(document.title));
         writer.setCreator(QStringLiteral("Quorvel"));
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
-                              QPageLayout::Millimeter);
-        PaintPages(document, writer);
+        whole = PaintOn(document, writer, progress, &reason);
     }
-    return bytes;
+    if (!whole) return {reason.isEmpty() ? report::Outcome::Stopped : report::Outcome::Failed, {}, reason.toStdString()};
+    if (!bytes.startsWith("%PDF-")) return {report::Outcome::Failed, {}, "o PDF saiu vazio"};
+    return {report::Outcome::Written, bytes.toStdString(), {}};
+}
+
+Outcome ExportNow(const report::Document& document, Format format, const QString& path, Job& job) {
+    try {
+        report::ExportResult result;
+        switch (format) {
+            case Format::Text: result = {report::Outcome::Written, report::PlainText(document), {}}; break;
+            case Format::Odt: result = report::OdtFile(document, job.Progress()); break;
+            case Format::Pdf:
+                result = report::FirstLackingCharacter(document) ? QtPdf(document, job.Progress())
+                                                                 : report::PdfFile(document, job.Progress());
+                break;
+        }
+        if (result.outcome == report::Outcome::Stopped) return {Ending::Cancelled, {}};
+        if (result.outcome == report::Outcome::Failed) {
+            return {Ending::Failed,
+                    QStringLiteral("Não foi possível exportar %1: %2").arg(path, QString::fromStdString(result.reason))};
+        }
+        if (job.cancelled) return {Ending::Cancelled, {}};
+        job.saving = true;
+        files::SaveFileContent(path.toStdString(), result.bytes);
+        return {Ending::Done, {}};
+    } catch (const files::FileSaveError& error) {
+        return {Ending::Failed, QString::fromStdString(error.what())};
+    } catch (const std::bad_alloc&) {
+        return {Ending::Failed, QStringLiteral("Não foi possível exportar %1: memória insuficiente").arg(path)};
+    }
+}
+
+// ---- Off the window's thread.
+
+// The wait cursor while it lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Runs `work` on a thread of its own and returns when it has ended. The
+// window waits for it (frozen, with the wait cursor) up to the progress
+// delay; past that a modal dialog shows `label` of the job every tenth of a
+// second and can cancel it, and the windows paint meanwhile. An exception
+// that escapes `work` is thrown again here, on the window's thread.
+void RunOffThread(QWidget* parent, const QString& title, Job& job, const std::function<QString()>& label,
+                  const std::function<void()>& work) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::exception_ptr escaped;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            escaped = std::current_exception();  // for the window's error reporter, on its thread
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        over = true;
+        ended.notify_all();
+    });
+    {
+        const WaitCursor wait;
+        std::unique_lock<std::mutex> lock(mutex);
+        ended.wait_for(lock, std::chrono::milliseconds(progressDelayMs.load()), [&] { return over; });
+    }
+    const auto isOver = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return over;
+    };
+    if (!isOver()) {
+        QProgressDialog dialog(label(), QStringLiteral("Cancelar"), 0, 0, parent);
+        dialog.setObjectName(QStringLiteral("ProgressoRelatorio"));
+        dialog.setWindowTitle(title);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setMinimumDuration(0);
+        dialog.setAutoClose(false);
+        dialog.setAutoReset(false);
+        dialog.setMinimumWidth(360);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (isOver()) {
+                dialog.accept();
+                return;
+            }
+            const long long total = job.total;
+            if (!job.cancelled) dialog.setLabelText(label());
+            if (total > 0 && !job.saving) {
+                // The dialog's range is an int: large counts in thousandths.
+                const double fraction = static_cast<double>(job.done) / static_cast<double>(total);
+                dialog.setRange(0, 1000);
+                dialog.setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000));
+            } else {
+                dialog.setRange(0, 0);
+            }
+        });
+        QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+            job.cancelled = true;
+            dialog.setLabelText(QStringLiteral("Cancelando…"));
+            dialog.setCancelButton(nullptr);
+            dialog.show();  // cancelling hides it; it stays until the work stops
+        });
+        poll.start(100);
+        while (!isOver()) {
+            dialog.exec();
+            if (!isOver()) job.cancelled = true;  // closed some other way
+        }
+    }
+    worker.join();
+    if (escaped) std::rethrow_exception(escaped);
+}
+
+// A count of rows with thousands dots ("37.000"); pages go without, as their footers.
+QString Count(long long value) {
+    return QString::fromStdString(geometry::FormatBrazilian(static_cast<geometry::Extended>(value), 0));
+}
+QString PageNumber(long long value) { return QString::fromStdString(std::to_string(value)); }
+
+// "Gerando PDF… página 37 de 455", as far as the job is.
+QString ExportLabel(Format format, const QString& path, const Job& job) {
+    if (job.saving) return QStringLiteral("Salvando %1…").arg(QFileInfo(path).fileName());
+    const long long total = job.total;
+    switch (format) {
+        case Format::Text: return QStringLiteral("Gerando texto…");
+        case Format::Odt:
+            return total < 0 ? QStringLiteral("Gerando ODT…")
+                             : QStringLiteral("Gerando ODT… linha %1 de %2").arg(Count(job.done), Count(total));
+        case Format::Pdf:
+            return total < 0 ? QStringLiteral("Gerando PDF… contando as páginas")
+                             : QStringLiteral("Gerando PDF… página %1 de %2").arg(PageNumber(job.done), PageNumber(total));
+    }
+    return {};
 }
 
 QString FileFilter(Format format) {
@@ -169,15 +446,10 @@ QString Suffix(Format format) {
     return {};
 }
 
-// The wait cursor while it lives.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-qreal Pixels(qreal millimetres, int dpi) { return millimetres / kMillimetresPerInch * dpi; }
+bool Failed(QString* error, const QString& reason) {
+    if (error) *error = reason;
+    return false;
+}
 
 }  // namespace
 
@@ -186,6 +458,9 @@ std::unique_ptr<QTextDocument> TextDocument(const report::Document& document) {
     textDocument->setDefaultFont(QFont(QString::fromLatin1(kFontFamily), static_cast<int>(kBodyPoints)));
     textDocument->setMetaInformation(QTextDocument::DocumentTitle, Text(document.title));
     QTextCursor cursor(textDocument.get());
+    // One edit: without it each insertion lays the document out again, which
+    // made the build grow with the square of the report.
+    cursor.beginEditBlock();
     if (!document.title.empty()) AddBlock(cursor, Text(document.title), CharFormat(kTitlePoints, true), Qt::AlignHCenter);
     for (const report::Block& block : document.blocks) {
         if (const auto* heading = std::get_if<report::Heading>(&block)) {
@@ -198,59 +473,30 @@ std::unique_ptr<QTextDocument> TextDocument(const report::Document& document) {
             AddSignature(cursor, std::get<report::Signature>(block));
         }
     }
+    cursor.endEditBlock();
+    textDocument->setUndoRedoEnabled(false);
+    textDocument->setUndoRedoEnabled(true);  // the build is no step to undo
     return textDocument;
 }
 
-void PaintPages(const report::Document& document, QPagedPaintDevice& device) {
-    const int dpi = device.logicalDpiY();
-    const QRectF paper = device.pageLayout().paintRectPixels(dpi);
-    const qreal footer = Pixels(kFooterMillimetres, dpi);
-    const QSizeF body(paper.width(), paper.height() - footer);
-
-    const std::unique_ptr<QTextDocument> textDocument = TextDocument(document);
-    textDocument->documentLayout()->setPaintDevice(&device);
-    textDocument->setPageSize(body);
-    textDocument->setDocumentMargin(0);
-    const int pages = textDocument->pageCount();
-
-    QPainter painter(&device);
-    QFont footerFont(QString::fromLatin1(kFontFamily));
-    footerFont.setPointSizeF(kFooterPoints);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) device.newPage();
-        painter.save();
-        const QRectF visible(0, page * body.height(), body.width(), body.height());
-        painter.translate(0, -visible.top());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible;
-        textDocument->documentLayout()->draw(&painter, context);
-        painter.restore();
-
-        painter.setFont(footerFont);
-        const QRectF footerArea(0, body.height(), body.width(), footer);
-        const qreal ruleY = footerArea.top() + footer / 4;
-        painter.drawLine(QLineF(footerArea.left(), ruleY, footerArea.right(), ruleY));
-        painter.drawText(footerArea, Qt::AlignLeft | Qt::AlignBottom, Text(document.title));
-        painter.drawText(footerArea, Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Página %1 de %2").arg(page + 1).arg(pages));
-    }
+bool PaintPages(const report::Document& document, QPagedPaintDevice& device) {
+    QString reason;
+    return PaintOn(document, device, {}, &reason);
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Failed(error, QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return Failed(error, QStringLiteral("Não foi possível salvar o arquivo %1: %2").arg(path, file.errorString()));
+    try {
+        files::SaveFileContent(path.toStdString(), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const files::FileSaveError& failure) {
+        return Failed(error, QString::fromStdString(failure.what()));
     }
     return true;
 }
 
 bool Export(const report::Document& document, Format format, const QString& path, QString* error) {
-    const std::optional<QByteArray> content = Content(document, format);
-    if (!content) return Failed(error, QStringLiteral("Não foi possível montar o relatório para %1.").arg(path));
-    return WriteWhole(path, *content, error);
+    Job job;
+    const Outcome outcome = ExportNow(document, format, path, job);
+    return outcome.ending == Ending::Done || Failed(error, outcome.reason);
 }
 
 void ExportAsking(QWidget* parent, const report::Document& document, Format format, const QString& baseName) {
@@ -263,15 +509,13 @@ void ExportAsking(QWidget* parent, const report::Document& document, Format form
 }
 
 bool ExportTelling(QWidget* parent, const report::Document& document, Format format, const QString& path) {
-    QString error;
-    bool written = false;
-    {
-        const WaitCursor wait;  // a report of thousands of legs takes seconds to lay out
-        written = Export(document, format, path, &error);
-    }
-    if (written) return true;
-    QMessageBox::warning(parent, Text(document.title), error);
-    return false;
+    Job job;
+    Outcome outcome;
+    RunOffThread(
+        parent, QStringLiteral("Exportar relatório"), job, [&] { return ExportLabel(format, path, job); },
+        [&] { outcome = ExportNow(document, format, path, job); });
+    if (outcome.ending == Ending::Failed) QMessageBox::warning(parent, Text(document.title), outcome.reason);
+    return outcome.ending == Ending::Done;
 }
 
 void PrintAsking(QWidget* parent, const report::Document& document) {
@@ -282,9 +526,28 @@ void PrintAsking(QWidget* parent, const report::Document& document) {
     dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);  // every page is printed
     if (dialog.exec() != QDialog::Accepted) return;
-    const WaitCursor wait;
-    PaintPages(document, printer);
+    Job job;
+    QString reason;
+    RunOffThread(
+        parent, QStringLiteral("Imprimir relatório"), job,
+        [&] {
+            const long long total = job.total;
+            return total < 0 ? QStringLiteral("Imprimindo…")
+                             : QStringLiteral("Imprimindo… página %1 de %2").arg(PageNumber(job.done), PageNumber(total));
+        },
+        [&] {
+            try {
+                PaintOn(document, printer, job.Progress(), &reason);
+            } catch (const std::bad_alloc&) {
+                reason = QStringLiteral("memória insuficiente");
+            }
+        });
+    if (!reason.isEmpty()) {
+        QMessageBox::warning(parent, Text(document.title), QStringLiteral("Não foi possível imprimir: %1").arg(reason));
+    }
 }
+
+void SetProgressDelay(std::chrono::milliseconds delay) { progressDelayMs = delay.count(); }
 
 ExportButtons MakeExportButtons(QWidget* parent, const std::function<report::Document()>& report,
                                 const QString& baseName) {

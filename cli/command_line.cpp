@@ -5,27 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "cli/commands.h"
 #include "closure/closure.h"
+#include "files/file_read.h"
 #include "geometry/brazilian.h"
+#include "geometry/number_text.h"
 #include "table/table_file.h"
-#include "text/utf8_path.h"
 
 namespace cli {
 
-std::optional<std::string> FileBytes(const std::string& path) {
-    const std::filesystem::path filePath = text_encoding::Utf8Path(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(filePath, error)) return std::nullopt;
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return bytes;
+std::optional<std::string> FileBytes(const std::string& path, std::size_t largest, std::string* reason) {
+    return files::ReadFileBytes(path, largest, reason);
 }
 
 std::optional<geometry::Extended> Coordinate(const std::string& text, std::string* reason) {
@@ -65,9 +56,9 @@ int FailStartPoint(const std::string& refusal) { return refusal.empty() ? FailWi
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 int PrintFromTable(const std::string& path, const std::function<std::string(const table::StringGrid&)>& textOf) {
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) return Fail("não foi possível ler o arquivo " + path);
     std::string reason;
+    const std::optional<std::string> bytes = FileBytes(path, kLargestTableFile, &reason);
+    if (!bytes) return Fail("não foi possível ler o arquivo " + path + ": " + reason);
     const std::optional<std::string> text = table::TableFileText(*bytes, &reason);
     if (!text) return Fail("O arquivo " + path + " não parece ser um texto: " + reason + ".");
     const table::OpenedTable opened = table::OpenTableText(*text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +24,12 @@ struct StartPoint {
     geometry::Extended east = 0, north = 0;
 };
 
-// The bytes of a regular file named by a UTF-8 path; none when it cannot be read.
-std::optional<std::string> FileBytes(const std::string& path);
+// A table file is read whole; a file far larger than any traverse is not one.
+inline constexpr std::size_t kLargestTableFile = std::size_t{1} << 30;
+
+// The bytes of a regular file named by a UTF-8 path, of at most `largest`
+// bytes; none, with the reason in `reason`, when it cannot be read.
+std::optional<std::string> FileBytes(const std::string& path, std::size_t largest, std::string* reason);
 
 // No plane coordinate on Earth reaches 100,000 km; a start beyond it is a typing slip.
 inline constexpr geometry::Extended kLargestCoordinate = 100'000'000;

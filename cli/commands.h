@@ -20,8 +20,9 @@ struct CommandEntry {
 };
 
 inline constexpr CommandEntry kCommands[] = {
-    {"fechamento", "fechamento TABELA.txt [--inicio E N]", Fechamento},  // first: the usage's first line
-    {"memorial", "memorial TABELA.txt [--inicio E N] [--ajustado]", Memorial},
+    // first: the usage's first line
+    {"fechamento", "fechamento TABELA.txt [--inicio E N] [--pdf SAIDA.pdf] [--odt SAIDA.odt]", Fechamento},
+    {"memorial", "memorial TABELA.txt [--inicio E N] [--ajustado] [--pdf SAIDA.pdf] [--odt SAIDA.odt]", Memorial},
     {"vertices", "vertices TABELA.txt [--inicio E N]", Vertices},
     {"ler-memorial", "ler-memorial MEMORIAL.txt", LerMemorial},
 };

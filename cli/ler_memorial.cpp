@@ -29,9 +29,10 @@ std::string AreaLines(const memorial::Check& check) {
 // The memorial's text from its file: text in any of its encodings, RTF,
 // ODT or PDF, as the window reads them. The file's bytes go once decoded.
 std::optional<std::string> MemorialText(const std::string& path, std::string* error) {
-    const std::optional<std::string> bytes = FileBytes(path);
+    std::string reason;
+    const std::optional<std::string> bytes = FileBytes(path, memorial::kLargestMemorialFile, &reason);
     if (!bytes) {
-        *error = "não foi possível ler o arquivo " + path;
+        *error = "não foi possível ler o arquivo " + path + ": " + reason;
         return std::nullopt;
     }
     return memorial::MemorialFileText(*bytes, path, error);

@@ -1,6 +1,7 @@
 // quorvel-cli COMANDO ...: the program's reports without its window, for
 // scripts and batch work. Exit 2, with the reason on standard error, for bad
-// arguments, an unreadable file or too little memory for it.
+// arguments, an unreadable file, a report file that cannot be written or
+// too little memory.
 #include <filesystem>
 #include <new>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/report_files.h"
 #include "text/utf8_path.h"
 
 #ifdef _WIN32
@@ -44,7 +46,12 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
         if (arguments.empty()) return cli::FailWithUsage();
         for (const cli::CommandEntry& command : cli::kCommands) {
-            if (arguments[0] == command.name) return command.run({arguments.begin() + 1, arguments.end()});
+            if (arguments[0] != command.name) continue;
+            try {
+                return command.run({arguments.begin() + 1, arguments.end()});
+            } catch (const cli::CommandFailure& failure) {
+                return cli::Fail(failure.what());
+            }
         }
         return cli::FailWithUsage();
     } catch (const std::bad_alloc&) {

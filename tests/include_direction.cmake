@@ -1,7 +1,8 @@
 # Fails when a file includes one of a layer above its own, which the include
 # path, the repository root for every target, would let through:
 #   text <- geometry <- table <- cad (cad/builtin, cad/com) <- app
-#   text <- geometry <- table <- closure <- memorial <- cli, with report (no dependency) under closure
+#   text <- geometry <- table <- closure <- memorial <- cli, with report (on text alone) under closure
+#   text <- files (reading and saving files whole) <- cad, cli, app
 # with the version reader of app/ built on text alone, as its target links.
 # tests/, bench/ and fuzz/ may include anything.
 #   cmake -DROOT=<repository root> -P include_direction.cmake
@@ -12,14 +13,15 @@ cmake_minimum_required(VERSION 3.25)
 # include.
 set(rules
     "text/: text/"
+    "files/: text/ files/"
     "geometry/: text/ geometry/"
     "table/: text/ geometry/ table/"
-    "report/: report/"
+    "report/: text/ report/"
     "closure/: text/ geometry/ table/ report/ closure/"
     "memorial/: text/ geometry/ table/ report/ closure/ memorial/"
-    "cli/: text/ geometry/ table/ report/ closure/ memorial/ cli/"
-    "cad/: text/ geometry/ table/ cad/"
-    "app/: text/ geometry/ table/ report/ closure/ memorial/ cad/ app/"
+    "cli/: text/ files/ geometry/ table/ report/ closure/ memorial/ cli/"
+    "cad/: text/ files/ geometry/ table/ cad/"
+    "app/: text/ files/ geometry/ table/ report/ closure/ memorial/ cad/ app/"
     "app/file_version.: text/ app/file_version.h app/version_record.h"
 )
 # Folders whose files may include anything.

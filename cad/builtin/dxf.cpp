@@ -10,7 +10,7 @@
 #include "cad/builtin/dxf_internal.h"
 #include "cad/builtin/dxf_text.h"
 #include "cad/drawing.h"
-#include "cad/file_save.h"
+#include "files/file_save.h"
 #include "geometry/number_text.h"
 
 namespace cad::builtin {
@@ -351,8 +351,8 @@ void SaveDxf(const Drawing& drawing, const std::string& path) {
     out.dxfEOF();
 
     try {
-        SaveFileContent(path, out.Text());
-    } catch (const FileSaveError& error) {
+        files::SaveFileContent(path, out.Text());
+    } catch (const files::FileSaveError& error) {
         throw DxfError(error.what());
     }
 }

@@ -4,6 +4,7 @@
 // uses, its preview, copy and exports; the vertex sheet to copy and save.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +18,13 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 #include "app/Unit1.h"
@@ -29,9 +32,11 @@
 #include "app/memorial_dialog.h"
 #include "app/vertex_list_dialog.h"
 #include "app/report_output.h"
+#include "bench/legs.h"
 #include "memorial/writer.h"
 #include "closure/report.h"
 #include "memorial/vertex_list.h"
+#include "report/page_layout.h"
 #include "table/text_exchange.h"
 #include "tests/app/program_window.h"
 #include "tests/app/user_input.h"
@@ -81,6 +86,48 @@ QString OdtText(const QString& path) {
 QString PdfText(const QString& path) {
     return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
+
+int PdfPages(const QString& path) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\nPages: +(\\d+)"))
+                                              .match(ToolOutput(QStringLiteral("pdfinfo"), {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// The memorial of 85,000 legs: some 3,000 pages, which took minutes to lay
+// out in the window's thread and came out as one blank page.
+const report::Document& LongMemorial() {
+    static const report::Document memorial = memorial::MemorialDocument(bench::TableOfLegs(85'000), {});
+    return memorial;
+}
+
+// While it lives, the progress dialog of an export shows at once and each
+// label it shows is kept; `onLabel` may act on it (cancel).
+class ProgressWatch {
+public:
+    explicit ProgressWatch(std::function<void(QProgressDialog&)> onLabel = {}) : onLabel_(std::move(onLabel)) {
+        report_output::SetProgressDelay(std::chrono::milliseconds(0));
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text();
+                box->reject();
+            } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+                if (labels.isEmpty() || labels.last() != progress->labelText()) labels << progress->labelText();
+                if (onLabel_) onLabel_(*progress);
+            }
+        });
+        poll_.start(10);
+    }
+    ~ProgressWatch() { report_output::SetProgressDelay(std::chrono::milliseconds(500)); }
+    ProgressWatch(const ProgressWatch&) = delete;
+    ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+    QStringList labels, boxes;
+
+private:
+    std::function<void(QProgressDialog&)> onLabel_;
+    QTimer poll_;
+};
 
 }  // namespace
 
@@ -271,15 +318,90 @@ private slots:
         });
     }
 
-    // A failed export says why.
+    // A report of thousands of pages is written whole, every page numbered,
+    // off the window's thread while a dialog tells how far it is.
+    void aVeryLongPdfIsWrittenWholeWhileItsProgressShows() {
+#ifdef _WIN32
+        QSKIP("pdftotext and pdfinfo read the files on Linux");
+#endif
+        const report::Document& memorial = LongMemorial();
+        const int pages = report::PageLayout(memorial, report::StandardMetrics()).PageCount();
+        QVERIFY(pages > 2900);
+        const QString path = PathOf(QStringLiteral("memorial longo.pdf"));
+        ProgressWatch watch;
+        QVERIFY(report_output::ExportTelling(form.get(), memorial, Format::Pdf, path));
+        QVERIFY(watch.boxes.isEmpty());
+        const QRegularExpression pageLabel(QStringLiteral("^Gerando PDF… página \\d+ de %1$").arg(pages));
+        QVERIFY2(!watch.labels.filter(pageLabel).isEmpty(), qPrintable(watch.labels.join(QLatin1Char('|'))));
+
+        QCOMPARE(PdfPages(path), pages);
+        const QString text = ToolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                                 .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        qsizetype at = 0;
+        for (int page = 1; page <= pages; ++page) {
+            at = text.indexOf(QStringLiteral("Página %1 de %2").arg(page).arg(pages), at);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("page %1").arg(page)));
+        }
+        QVERIFY(text.contains(QStringLiteral("Inicia-se a descrição deste perímetro no vértice 85000,")));
+        QVERIFY(text.contains(QStringLiteral("até o vértice 84999, de coordenadas")));
+        QVERIFY(text.contains(QStringLiteral("até o vértice 85000, ponto inicial da descrição deste perímetro")));
+    }
+
+    // Cancelled, an export leaves the file as it was and says nothing.
+    void aLongExportCanBeCancelled() {
+        const QString path = PathOf(QStringLiteral("cancelado.pdf"));
+        for (const Format format : {Format::Pdf, Format::Odt}) {
+            ProgressWatch watch([](QProgressDialog& progress) {
+                if (!progress.labelText().contains(QStringLiteral(" de "))) return;
+                if (QPushButton* cancel = progress.findChild<QPushButton*>()) cancel->click();
+            });
+            QVERIFY(!report_output::ExportTelling(form.get(), LongMemorial(), format, path));
+            QVERIFY(watch.boxes.isEmpty());
+            QVERIFY(!watch.labels.filter(QStringLiteral(" de ")).isEmpty());
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    // A character the PDF's standard fonts lack is painted by Qt with a font
+    // that has it, in the same layout.
+    void aCharacterOutsideTheStandardFontsReachesThePdf() {
+#ifdef _WIN32
+        QSKIP("pdftotext reads the files on Linux");
+#endif
+        const report::Document document{.title = "Memorial Descritivo",
+                                        .blocks = {report::Paragraph{"Marco de concreto ⌀ 100 mm no vértice V1"}}};
+        QString error;
+        QVERIFY2(report_output::Export(document, Format::Pdf, PathOf(QStringLiteral("⌀.pdf")), &error), qPrintable(error));
+        const QString text = PdfText(PathOf(QStringLiteral("⌀.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("Marco de concreto ⌀ 100 mm no vértice V1")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Página 1 de 1")));
+    }
+
+    // A failed export says why in Portuguese, as the table's save does, and
+    // leaves the file there whole.
     void aFailedExportSaysWhy() {
         TypeWorkedTraverse();
         ClosureDialog dialog(form->Table(), {}, form.get());
-        const QString missingFolder = PathOf(QStringLiteral("nao/existe/r.pdf"));
-        WithModal<QMessageBox>([&] { QVERIFY(!dialog.ExportTo(Format::Pdf, missingFolder)); }, [&](QMessageBox& box) {
-            QVERIFY(box.text().startsWith(QStringLiteral("Não foi possível criar o arquivo")));
-        });
-        QVERIFY(!QFile::exists(missingFolder));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("pasta.odt")));
+        QFile kept(PathOf(QStringLiteral("somente leitura.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("antigo") == 6);
+        kept.close();
+        QVERIFY(kept.setPermissions(QFileDevice::ReadOwner));
+        const struct {
+            Format format;
+            QString path, reason;
+        } cases[] = {
+            {Format::Pdf, PathOf(QStringLiteral("nao/existe/r.pdf")), QStringLiteral("a pasta não existe")},
+            {Format::Odt, PathOf(QStringLiteral("pasta.odt")), QStringLiteral("é uma pasta")},
+            {Format::Text, PathOf(QStringLiteral("somente leitura.txt")), QStringLiteral("o arquivo é somente leitura")},
+        };
+        for (const auto& c : cases) {
+            WithModal<QMessageBox>([&] { QVERIFY(!dialog.ExportTo(c.format, c.path)); }, [&](QMessageBox& box) {
+                QCOMPARE(box.text(), QStringLiteral("Não foi possível salvar %1: %2").arg(c.path, c.reason));
+            });
+        }
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("nao/existe/r.pdf"))));
+        QCOMPARE(FileText(PathOf(QStringLiteral("somente leitura.txt"))), QStringLiteral("antigo"));
     }
 };
 

@@ -12,9 +12,11 @@
 
 #include "cad/drawing.h"
 #include "cad/polyline_import.h"
+#include "files/file_save.h"
 #include "table/traverse.h"
 #include "tests/cad/cad_fixture.h"
 #include "tests/cad/ezdxf_peer.h"
+#include "text/utf8_path.h"
 
 namespace cad::builtin {
 namespace {
@@ -111,6 +113,16 @@ TEST_F(DxfTest, ADrawnTraverseAsEzdxfReadsIt) {
     EXPECT_TRUE(Has(facts, "header $EXTMIN=(1000.0, 2000.0, 0.0)"));
     EXPECT_TRUE(Has(facts, "header $EXTMAX=(1030.0, 2100.0, 0.0)"));
     EXPECT_TRUE(Has(facts, "vport center=1015.0,2050.0 height=110.00000000000001"));
+}
+
+// A file of an accented name opens under that name, whatever the system's
+// code page.
+TEST_F(DxfTest, AnAccentedFileNameOpens) {
+    const std::string path = text_encoding::Utf8Text(directory / text_encoding::Utf8Path("Área do lote ção.dxf"));
+    files::SaveFileContent(path, "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n");
+    const DxfContents opened = OpenDxf(path);
+    EXPECT_EQ(opened.drawing->name, "Área do lote ção.dxf");
+    EXPECT_EQ(opened.drawing->entities.size(), 1u);
 }
 
 TEST_F(DxfTest, WhateverTheNamesHoldASavedFileReopensIntoTheSameDrawing) {

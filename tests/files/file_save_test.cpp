@@ -1,7 +1,7 @@
 // Saving a file as editors do: the previous file whole until the new one is
 // complete, links and permissions kept, read-only files refused, every
 // failure said in Portuguese, names in any script.
-#include "cad/file_save.h"
+#include "files/file_save.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,17 @@
 #include <iterator>
 #include <random>
 
+#include <cerrno>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-#include "cad/builtin/dxf.h"
+#include "tests/files/failing_calls.h"
 #include "text/utf8_path.h"
 
-namespace cad {
+namespace files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,11 +75,6 @@ TEST_F(FileSave, AccentedNamesAreTheFilesNames) {
     SaveFileContent(path, "de novo");  // over the file
     EXPECT_EQ(Content(path), "de novo");
     EXPECT_EQ(Names(), std::vector<std::string>{"Área do lote ção.dxf"});  // no temporary left
-
-    SaveFileContent(path, "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n");
-    const builtin::DxfContents opened = builtin::OpenDxf(path);
-    EXPECT_EQ(opened.drawing->name, "Área do lote ção.dxf");
-    EXPECT_EQ(opened.drawing->entities.size(), 1u);
 }
 
 TEST_F(FileSave, TheUsersOwnFilesBesideItAreLeftAlone) {
@@ -134,5 +131,51 @@ TEST_F(FileSave, LinksAndPermissionsAreKept) {
 
 #endif
 
+#ifdef QUORVEL_FAILING_CALLS
+// What the disk refuses in the middle of a save (a full disk, a read-only
+// mount, a quota, an I/O error) is said in Portuguese, and the previous file
+// stays whole with nothing left beside it.
+TEST_F(FileSave, AFailureOfTheDiskKeepsThePreviousFile) {
+    using failing_calls::Call;
+    struct Case {
+        Call call;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Call::Open, EROFS, "o disco é somente leitura"},
+        {Call::Open, ENOSPC, "disco cheio"},
+        {Call::Write, ENOSPC, "disco cheio"},
+        {Call::Write, EIO, "erro de leitura ou gravação no disco"},
+        {Call::Fsync, EDQUOT, "cota de disco esgotada"},
+        {Call::Rename, EBUSY, "o arquivo está em uso"},
+    };
+    const std::string path = PathOf("tabela.txt");
+    Write(path, "antigo");
+    for (const Case& c : cases) {
+        failing_calls::FailNext(c.call, c.error);
+        EXPECT_EQ(Failure(path, "novo"), "Não foi possível salvar " + path + ": " + c.reason);
+        failing_calls::Disarm();
+        EXPECT_EQ(Content(path), "antigo") << c.reason;
+        EXPECT_EQ(Names(), std::vector<std::string>{"tabela.txt"}) << c.reason;
+    }
+}
+
+// A file with another hard link is written in place once the new content is
+// safe in a file of its own; when that write fails, the message says where
+// the content is.
+TEST_F(FileSave, AFailedWriteInPlaceNamesTheCopy) {
+    const std::string target = PathOf("alvo.txt");
+    Write(target, "antigo");
+    fs::create_hard_link(Utf8Path(target), Utf8Path(PathOf("outro.txt")));
+    failing_calls::FailNext(failing_calls::Call::Write, ENOSPC, 1);  // the temporary file's write passes
+    const std::string message = Failure(target, "novo");
+    failing_calls::Disarm();
+    const std::string prefix = "Não foi possível salvar " + target + ": disco cheio; o conteúdo foi salvo em ";
+    ASSERT_EQ(message.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(Content(message.substr(prefix.size())), "novo");
+}
+#endif
+
 }  // namespace
-}  // namespace cad
+}  // namespace files

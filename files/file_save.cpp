@@ -1,10 +1,11 @@
-#include "cad/file_save.h"
+#include "files/file_save.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
+#include "files/file_errors.h"
 #include "text/utf8_path.h"
 
 #ifdef _WIN32
@@ -18,7 +19,7 @@
 #include <unistd.h>
 #endif
 
-namespace cad {
+namespace files {
 
 namespace {
 
@@ -26,31 +27,13 @@ namespace fs = std::filesystem;
 using text_encoding::Utf8Path;
 using text_encoding::Utf8Text;
 
-std::string Reason(int error) {
-    switch (error) {
-        case ENOSPC: return "disco cheio";
-#ifdef EDQUOT
-        case EDQUOT: return "cota de disco esgotada";
-#endif
-        case EACCES:
-        case EPERM: return "permissão negada";
-        case EROFS: return "o disco é somente leitura";
-        case ENOENT:
-        case ENOTDIR: return "a pasta não existe";
-        case EISDIR: return "é uma pasta";
-        case ENAMETOOLONG: return "nome longo demais";
-        case EIO: return "erro de leitura ou gravação no disco";
-        default: return "erro " + std::to_string(error) + " do sistema";
-    }
-}
-
 class Saving {
 public:
     explicit Saving(std::string shownPath) : shown_(std::move(shownPath)) {}
     [[noreturn]] void Fail(const std::string& reason) const {
         throw FileSaveError("Não foi possível salvar " + shown_ + ": " + reason);
     }
-    [[noreturn]] void FailErrno() const { Fail(Reason(errno)); }
+    [[noreturn]] void FailErrno() const { Fail(ErrorReason(errno)); }
 
 private:
     std::string shown_;
@@ -156,11 +139,8 @@ private:
 
 #ifdef _WIN32
 void Replace(const fs::path& from, const fs::path& to, const Saving& saving) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
-    switch (GetLastError()) {
-        case ERROR_ACCESS_DENIED: saving.Fail("permissão negada");
-        case ERROR_DISK_FULL: saving.Fail("disco cheio");
-        default: saving.Fail("erro " + std::to_string(GetLastError()) + " do sistema");
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        saving.Fail(WindowsErrorReason(GetLastError()));
     }
 }
 #else
@@ -177,7 +157,7 @@ void WriteInPlace(const fs::path& target, std::string_view content, TemporaryFil
     if (fd >= 0 && ::close(fd) != 0 && written) saving.FailErrno();
     if (!written) {
         temporary.Keep();
-        saving.Fail(Reason(error) + "; o conteúdo foi salvo em " + Utf8Text(temporary.Path()));
+        saving.Fail(ErrorReason(error) + "; o conteúdo foi salvo em " + Utf8Text(temporary.Path()));
     }
 }
 #endif
@@ -221,4 +201,4 @@ void SaveFileContent(const std::string& utf8Path, std::string_view content) {
     temporary.Keep();  // it is the target now
 }
 
-}  // namespace cad
+}  // namespace files
