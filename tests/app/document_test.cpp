@@ -177,6 +177,7 @@ private:
 private slots:
     void initTestCase() {
         UseProgramFont();
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);  // the file dialog answered as Qt's own
         QVERIFY(folder.isValid());
 #ifndef _WIN32
         // The standard folders of the test mode lie in the home folder: one of
