@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include "cad/file_save.h"
-
 namespace {
 
 constexpr char kPrefix[] = "aberto-";
@@ -23,8 +21,6 @@ QString FileKey(const QString& path) {
     return key;
 }
 
-QString LockPathOf(const QString& entryPath) { return entryPath.chopped(4) + QStringLiteral(".lock"); }
-
 }  // namespace
 
 QMap<QString, QStringList> FilesByProgram(const QString& folder, const QString& prefix) {
@@ -38,54 +34,36 @@ QMap<QString, QStringList> FilesByProgram(const QString& folder, const QString& 
     return files;
 }
 
-bool ProgramRuns(const QString& lockPath, const QStringList& files) {
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(0);  // stale only when its process is gone
-    if (!lock.tryLock(0)) return lock.error() == QLockFile::LockFailedError;
-    for (const QString& file : files) {
+bool ProgramRuns(const QString& lockPath, const QStringList& leftovers) {
+    const ProgramLock lock(lockPath);  // taken, it is removed when it goes
+    if (!lock.Held()) return lock.HeldByAnother();
+    for (const QString& file : leftovers) {
         if (QFileInfo(file) != QFileInfo(lockPath)) QFile::remove(file);
     }
-    lock.unlock();  // removes it
     return false;
 }
 
-OpenFileRegistry::OpenFileRegistry(const QString& folder) : folder_(folder) {
+OpenFileRegistry::OpenFileRegistry(const QString& folder)
+    : folder_(folder), id_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     QDir().mkpath(folder_);
-    entryPath_ = folder_ + "/" + kPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".txt";
-    lock_ = std::make_unique<QLockFile>(LockPathOf(entryPath_));
-    lock_->setStaleLockTime(0);  // stale only when its process is gone
-    if (!lock_->tryLock(0)) lock_.reset();
-}
-
-OpenFileRegistry::~OpenFileRegistry() {
-    if (lock_) QFile::remove(entryPath_);
+    entry_ = std::make_unique<ProgramLock>(folder_ + "/" + kPrefix + id_ + ".txt");
+    if (!entry_->Held()) entry_.reset();
 }
 
 void OpenFileRegistry::SetFile(const QString& path) {
-    if (!lock_) return;
+    if (!entry_) return;
     const QString key = path.isEmpty() ? QString() : FileKey(path);
-    if (key == file_) return;
-    try {
-        if (key.isEmpty()) {
-            QFile::remove(entryPath_);
-        } else {
-            cad::SaveFileContent(entryPath_.toStdString(), key.toStdString());
-        }
-        file_ = key;
-    } catch (const cad::FileSaveError&) {
-        // Unrecorded, the file is only not asked about in another program.
-    }
+    if (key != file_ && entry_->Write(key.toUtf8())) file_ = key;
 }
 
 bool OpenFileRegistry::OpenElsewhere(const QString& path) const {
     const QString key = FileKey(path);
-    const QString own = QFileInfo(entryPath_).fileName();
     bool open = false;
     const QMap<QString, QStringList> programs = FilesByProgram(folder_, kPrefix);
     for (auto program = programs.begin(); program != programs.end(); ++program) {
+        if (program.key() == id_) continue;
         const QString entry = folder_ + "/" + kPrefix + program.key() + ".txt";
-        if (QFileInfo(entry).fileName() == own) continue;
-        if (!ProgramRuns(LockPathOf(entry), program.value())) continue;
+        if (!ProgramRuns(entry, program.value())) continue;
         QFile file(entry);
         if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()) == key) open = true;
     }

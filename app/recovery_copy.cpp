@@ -71,9 +71,8 @@ RecoveryCopy::~RecoveryCopy() { writer_.waitForDone(); }
 
 bool RecoveryCopy::Lock() {
     QDir().mkpath(DataFolder());
-    lock_ = std::make_unique<QLockFile>(LockPathOf(copyPath_));
-    lock_->setStaleLockTime(0);  // stale only when its process is gone
-    if (!lock_->tryLock(0)) lock_.reset();  // no lock, no copies
+    lock_ = std::make_unique<ProgramLock>(LockPathOf(copyPath_));
+    if (!lock_->Held()) lock_.reset();  // no lock, no copies
     return lock_ != nullptr;
 }
 
@@ -92,9 +91,8 @@ std::optional<RecoveryCopy::Left> RecoveryCopy::FindLeft() {
     const QFileInfoList copies =
         QDir(DataFolder()).entryInfoList({QString(kPrefix) + "*.txt"}, QDir::Files, QDir::Time);
     for (const QFileInfo& copy : copies) {
-        auto lock = std::make_shared<QLockFile>(LockPathOf(copy.filePath()));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) continue;  // its program is still running, or another one offers it
+        auto lock = std::make_shared<ProgramLock>(LockPathOf(copy.filePath()));
+        if (lock->HeldByAnother()) continue;  // its program is still running, or another one offers it
         QFile file(copy.filePath());
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QByteArray content = file.readAll();
@@ -113,8 +111,7 @@ std::optional<RecoveryCopy::Left> RecoveryCopy::FindLeft() {
 
 void RecoveryCopy::Forget(Left& left) {
     QFile::remove(left.copyPath);
-    if (left.lock) left.lock->unlock();  // removes the lock file
-    left.lock.reset();
+    left.lock.reset();  // removes the lock file
 }
 
 void RecoveryCopy::Adopt(Left left) {
@@ -123,10 +120,7 @@ void RecoveryCopy::Adopt(Left left) {
         // The restored copy becomes this program's in one step: it is on disk
         // all along, under the lock of one program or the other.
         QFile::remove(copyPath_);
-        if (QFile::rename(left.copyPath, copyPath_)) {
-            left.lock->unlock();
-            return;
-        }
+        if (QFile::rename(left.copyPath, copyPath_)) return;  // its lock goes with `left`
     }
     if (adopted_) Forget(*adopted_);
     adopted_ = std::move(left);

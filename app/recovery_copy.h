@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "app/file_on_disk.h"
+#include "app/program_lock.h"
 
 // How long ago, for the user: "há menos de um minuto", "há 5 minutos",
 // "há 1 hora", "há 3 dias".
@@ -20,9 +20,9 @@ QString AgeText(qint64 seconds);
 // A copy of the unsaved table in the user's data folder (DataFolder()),
 // written by a thread of its own after each change so that typing never waits
 // for the disk, and removed once the table is saved or discarded. Each running
-// program has its own copy, held by a lock file while it runs; a copy whose
-// program ended without removing it (a crash, a killed process, a machine
-// that went down) is offered at the next start.
+// program has its own copy, beside a lock file it holds while it runs
+// (ProgramLock); a copy whose program ended without removing it (a crash, a
+// killed process, a machine that went down) is offered at the next start.
 class RecoveryCopy {
 public:
     // A copy left by a program that did not end normally, held (by its lock)
@@ -33,7 +33,7 @@ public:
         FileOnDisk fileOnDisk;  // that file as the program last read or wrote it
         QDateTime written;      // when the copy was written
         QString copyPath;
-        std::shared_ptr<QLockFile> lock;
+        std::shared_ptr<ProgramLock> lock;  // not held where the folder cannot be written
     };
 
     // `tell` hears on this thread, once, why a copy could not be written
@@ -66,7 +66,7 @@ private:
     void Written(int generation, const QString& problem);
 
     QString copyPath_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<ProgramLock> lock_;
     std::function<void(const QString&)> tell_;
     std::optional<Left> adopted_;
     bool failing_ = false;

@@ -11,7 +11,8 @@ namespace table {
 
 // Columns of the traverse table. Row 0 holds the captions, rows 1 to
 // RowCount - 2 the legs in traverse order, and the last row is the empty entry
-// row that the next leg is written into. Coordinates are relative to the start
+// row that the next leg is written into (a grid filled otherwise may end with
+// a leg: EntryRow). Coordinates are relative to the start
 // of the traverse (east 0, north 0).
 enum Column : int {
     kPoint = 0,        // "Ponto": end point name, or the row number after a recalculation

@@ -32,6 +32,7 @@
 
 #include "app/Unit1.h"
 #include "app/program_font.h"
+#include "app/program_lock.h"
 #include "app/program_settings.h"
 #include "app/recovery_copy.h"
 #include "table/text_exchange.h"
@@ -103,11 +104,19 @@ QStringList CopiesOnDisk() { return QDir(DataFolder()).entryList({QStringLiteral
 // The id of this process's recovery copy: the one whose lock is held.
 QString OwnCopyId() {
     for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("sessao-*.lock")}, QDir::Files)) {
-        QLockFile lock(DataFolder() + "/" + name);
-        if (lock.tryLock(0)) continue;  // a lock of a program that ended: taken and given back
-        return name.mid(7, name.size() - 12);
+        const ProgramLock lock(DataFolder() + "/" + name);  // one of a program that ended: taken and removed
+        if (lock.HeldByAnother()) return name.mid(7, name.size() - 12);
     }
     return {};
+}
+
+// Whether a recovery copy of the table file at `path` is on disk.
+bool CopyOfFileOnDisk(const QString& path) {
+    for (const QString& name : CopiesOnDisk()) {
+        QFile copy(DataFolder() + "/" + name);
+        if (copy.open(QIODevice::ReadOnly) && copy.readLine().startsWith(path.toUtf8())) return true;
+    }
+    return false;
 }
 
 // A copy as a program leaves it when it crashes after writing it: written,
@@ -418,7 +427,7 @@ private slots:
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("changesThenWaitsToBeKilled")});
         QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!CopiesOnDisk().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CopyOfFileOnDisk(path), 20000);
         QStringList boxes = Answering(QStringLiteral("Cancelar"), [&] { QVERIFY(!form->OpenFile(path)); });
         QCOMPARE(boxes, QStringList{QStringLiteral("antes.txt já está aberto em outra janela do programa. Se as duas "
                                                    "salvarem, as alterações de uma podem se perder. Abrir mesmo assim?")});
@@ -671,6 +680,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(ended));
         QVERIFY(QFileInfo::exists(running));
         QFile::remove(running);
+    }
+
+    // A crashed program's lock names its process, and a later program may
+    // get the same number (Wine gives every first process of a session the
+    // same one): its copy is offered all the same.
+    void aCopyWhoseLockNamesThisProcessIsOffered() {
+        ForgetEveryCopy();
+        LeaveCopy(kHeaderLine + QStringLiteral("\t\t\t\t\t\t\t\r\n"), PathOf(QStringLiteral("numero.txt")));
+        QCOMPARE(CopiesOnDisk().size(), 1);
+        const QString lockPath = DataFolder() + "/" + CopiesOnDisk().front().chopped(4) + QStringLiteral(".lock");
+        QByteArray naming;  // a lock file as Qt writes one, naming this process
+        {
+            QLockFile lock(lockPath);
+            QVERIFY(lock.tryLock(0));
+            naming = FileBytes(lockPath);
+        }
+        QVERIFY(naming.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+        WriteFile(lockPath, naming);
+        std::optional<RecoveryCopy::Left> left = RecoveryCopy::FindLeft();
+        QVERIFY(left.has_value());
+        QCOMPARE(left->filePath, PathOf(QStringLiteral("numero.txt")));
+        RecoveryCopy::Forget(*left);
+        QVERIFY(!QFileInfo::exists(lockPath));
     }
 
     void agesAreSaidAsPeopleSayThem_data() {
