@@ -4,34 +4,15 @@
 // a layout already made. Each grows with the table, no faster.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <map>
-#include <vector>
-
-#include "bench/legs.h"
-#include "closure/report.h"
+#include "bench/closure_reports.h"
 #include "report/odt_writer.h"
 #include "report/page_layout.h"
 #include "report/pdf_writer.h"
 
 namespace {
 
-// Run to run this machine's timings vary by half; the fastest of the
-// repetitions is the steadiest figure.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-// The closure report of a table of `legs` legs, made once per size.
-const report::Document& Report(int legs) {
-    static std::map<int, report::Document> reports;
-    auto found = reports.find(legs);
-    if (found == reports.end()) {
-        const closure::ReportOptions options{.startEast = 500000, .startNorth = 7400000};
-        const table::StringGrid grid = bench::TableOfLegs(legs);
-        found = reports.emplace(legs, closure::ClosureReport(closure::ComputeClosure(grid, 500000, 7400000), options))
-                    .first;
-    }
-    return found->second;
-}
+using bench::ClosureReportOf;
+using bench::Fastest;
 
 void BM_ReportStructure(benchmark::State& state) {
     const table::StringGrid grid = bench::TableOfLegs(static_cast<int>(state.range(0)));
@@ -40,12 +21,12 @@ void BM_ReportStructure(benchmark::State& state) {
 }
 
 void BM_PlainText(benchmark::State& state) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(report::PlainText(document).size());
 }
 
 void BM_PageLayout(benchmark::State& state) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         report::PageLayout layout(document, report::StandardMetrics());
         std::size_t runs = 0;
@@ -58,7 +39,7 @@ void BM_PageLayout(benchmark::State& state) {
 }
 
 void BM_Pdf(benchmark::State& state) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = report::PdfFile(document).bytes.size();
@@ -70,7 +51,7 @@ void BM_Pdf(benchmark::State& state) {
 // The pages of the layout kept, then only written: what the PDF costs past
 // the layout.
 void BM_PdfFromLaidOutPages(benchmark::State& state) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     std::vector<report::Page> pages;
     report::PageLayout(document, report::StandardMetrics()).LayOut([&](const report::Page& page) {
         pages.push_back(page);
@@ -86,7 +67,7 @@ void BM_PdfFromLaidOutPages(benchmark::State& state) {
 }
 
 void BM_Odt(benchmark::State& state) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = report::OdtFile(document).bytes.size();

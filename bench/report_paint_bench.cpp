@@ -11,32 +11,16 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <map>
-#include <vector>
-
 #include "app/report_output.h"
-#include "bench/legs.h"
-#include "closure/report.h"
+#include "bench/closure_reports.h"
 
 namespace {
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-const report::Document& Report(int legs) {
-    static std::map<int, report::Document> reports;
-    auto found = reports.find(legs);
-    if (found == reports.end()) {
-        const table::StringGrid grid = bench::TableOfLegs(legs);
-        found = reports.emplace(legs, closure::ClosureReport(closure::ComputeClosure(grid, 500000, 7400000),
-                                                             {.startEast = 500000, .startNorth = 7400000}))
-                    .first;
-    }
-    return found->second;
-}
+using bench::ClosureReportOf;
+using bench::Fastest;
 
 void Export(benchmark::State& state, report_output::Format format, const char* name) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     const QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(name));
     for (auto _ : state) {
@@ -49,7 +33,7 @@ void BM_ExportPdf(benchmark::State& state) { Export(state, report_output::Format
 void BM_ExportOdt(benchmark::State& state) { Export(state, report_output::Format::Odt, "r.odt"); }
 
 void BM_QtPaintedPdf(benchmark::State& state) {
-    const report::Document& document = Report(static_cast<int>(state.range(0)));
+    const report::Document& document = ClosureReportOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
