@@ -50,6 +50,7 @@ constexpr double kPointsPerInch = 72;
 const char* const kFontFamily = "Liberation Sans";
 
 std::atomic<long long> progressDelayMs{500};
+std::atomic<long long> progressIntervalMs{100};
 
 QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -396,7 +397,7 @@ void RunOffThread(QWidget* parent, const QString& title, Job& job, const std::fu
             dialog.setCancelButton(nullptr);
             dialog.show();  // cancelling hides it; it stays until the work stops
         });
-        poll.start(100);
+        poll.start(static_cast<int>(progressIntervalMs.load()));
         while (!isOver()) {
             dialog.exec();
             if (!isOver()) job.cancelled = true;  // closed some other way
@@ -548,6 +549,7 @@ void PrintAsking(QWidget* parent, const report::Document& document) {
 }
 
 void SetProgressDelay(std::chrono::milliseconds delay) { progressDelayMs = delay.count(); }
+void SetProgressInterval(std::chrono::milliseconds interval) { progressIntervalMs = interval.count(); }
 
 ExportButtons MakeExportButtons(QWidget* parent, const std::function<report::Document()>& report,
                                 const QString& baseName) {

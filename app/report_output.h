@@ -56,6 +56,9 @@ void PrintAsking(QWidget* parent, const report::Document& document);
 // How long an export or print runs before its progress dialog shows (half a
 // second); tests shorten it.
 void SetProgressDelay(std::chrono::milliseconds delay);
+// How often the progress dialog follows the work (a tenth of a second);
+// tests quicken it, so that a short export shows how far it is in time.
+void SetProgressInterval(std::chrono::milliseconds interval);
 
 // A report window's buttons "Exportar Texto...", "Exportar ODT...",
 // "Exportar PDF..." and "Imprimir...", in that order, each exporting or

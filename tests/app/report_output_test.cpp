@@ -106,6 +106,7 @@ class ProgressWatch {
 public:
     explicit ProgressWatch(std::function<void(QProgressDialog&)> onLabel = {}) : onLabel_(std::move(onLabel)) {
         report_output::SetProgressDelay(std::chrono::milliseconds(0));
+        report_output::SetProgressInterval(std::chrono::milliseconds(5));
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -116,9 +117,12 @@ public:
                 if (onLabel_) onLabel_(*progress);
             }
         });
-        poll_.start(10);
+        poll_.start(2);
     }
-    ~ProgressWatch() { report_output::SetProgressDelay(std::chrono::milliseconds(500)); }
+    ~ProgressWatch() {
+        report_output::SetProgressDelay(std::chrono::milliseconds(500));
+        report_output::SetProgressInterval(std::chrono::milliseconds(100));
+    }
     ProgressWatch(const ProgressWatch&) = delete;
     ProgressWatch& operator=(const ProgressWatch&) = delete;
 
