@@ -792,6 +792,8 @@ private:
             DistanceRead value{measure->value * metres, repair ? repair : measure->verify, "", std::nullopt};
             if (measure->verify == Reason::ThousandsOrDecimal && !repair) value.otherwise = OtherReading(digits) * metres;
             if (!value.verify && tokens_[i].letterO) value.verify = Reason::LetterOForZero;
+            // "2 100,00 m" may be item 2 and 100 m as well as 2.100 m.
+            if (!value.verify && tokens_[i].spaceGrouped) value.verify = Reason::SpaceForThousands;
             if (!value.verify && unit && unit->unit->old) value.verify = Reason::OldUnit;
             if (value.verify) value.detail = "lido como " + geometry::FormatBrazilian(value.metres, 2) + " m";
             read = std::move(value);

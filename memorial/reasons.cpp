@@ -32,6 +32,7 @@ constexpr std::pair<Reason, std::string_view> kTexts[] = {
     {Reason::AngleBetweenSides, "ângulo entre lados convertido em deflexão"},
     {Reason::OldUnit, "unidade antiga convertida (braça = 2,20 m)"},
     {Reason::NoUnit, "distância sem unidade, lida em metros"},
+    {Reason::SpaceForThousands, "espaço lido como separador de milhar"},
     {Reason::BeforeFirstVertex, "lado antes do vértice 1: pode ser amarração de um ponto de referência"},
 };
 

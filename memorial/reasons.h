@@ -35,6 +35,7 @@ enum class Reason {
     OldUnit,
     BeforeFirstVertex,
     NoUnit,
+    SpaceForThousands,
 };
 
 // The reason as the user reads it, in Portuguese.

@@ -249,6 +249,7 @@ void JoinGroupsAfterSpaces(std::string_view text, Token& token) {
     if (!decimals && !measure) return;
     token.key = key;
     token.end = end;
+    token.spaceGrouped = true;
     if (decimals) {
         Token rest;
         int groupDigits = 0;

@@ -37,6 +37,7 @@ struct Token {
     bool glued = false;        // nothing between this token and the one before
     bool paragraph = false;    // a blank line before this token
     bool letterO = false;      // a number with a letter O read as a zero ("1O5")
+    bool spaceGrouped = false;  // a number whose thousands a space separates ("24 518,73")
 };
 
 // Reads a text's tokens one after the other.
